@@ -230,6 +230,7 @@ std::expected<Document, std::string> Parse(std::string_view text, Trailing trail
 
   auto tree = std::make_unique<Tree>();
   tree->chars.reserve(text.size());
+  tree->nodes.reserve(text.size() / 16 + 4);
   bj::parse_options options;
   options.max_depth = kMaxDepth;
   bj::basic_parser<Builder> parser(options, *tree);
@@ -299,10 +300,26 @@ Value Value::operator[](std::size_t i) const {
   return Value(tree_, tree_->nodes[index_].offset + static_cast<std::uint32_t>(i));
 }
 
+Value Value::NextMember(std::string_view key, Keys keys, std::uint32_t& cursor) const {
+  if (kind() != Kind::Object) return {};
+  const Node& object = tree_->nodes[index_];
+  std::string_view chars = tree_->chars;
+  for (; cursor < object.length; ++cursor) {
+    std::uint32_t at = object.offset + cursor;
+    const Node& member = tree_->nodes[at];
+    if (keyEquals(chars.substr(member.keyOffset, member.keyLength), key, keys)) {
+      ++cursor;
+      return Value(tree_, at);
+    }
+  }
+  return {};
+}
+
 Value Value::Find(std::string_view key, Keys keys) const {
   Value found;
-  for (Member m : members())
-    if (keyEquals(m.key, key, keys)) found = m.value;
+  std::uint32_t cursor = 0;
+  for (Value v = NextMember(key, keys, cursor); !v.IsAbsent(); v = NextMember(key, keys, cursor))
+    found = v;
   return found;
 }
 
