@@ -165,6 +165,7 @@ void Writer::Open(char bracket) {
 }
 
 void Writer::Close(char bracket) {
+  if (counts_.empty()) return;  // nothing open
   bool empty = counts_.back() == 0;
   counts_.pop_back();
   if (!empty) NewLine();

@@ -369,14 +369,20 @@ TEST(Json, StringsDecodeEscapesAndRepairBrokenUtf8) {
       {"latin-1 byte", "\"Caf\xE9\"", "Caf\uFFFD"},
       {"valid multibyte untouched", "\"\xC3\xA9\xE2\x9C\x93\"", "\xC3\xA9\xE2\x9C\x93"},
       {"embedded nul escape", R"("a\u0000b")", std::string("a\0b", 3)},
+      {"lone high surrogate escape", R"("a\ud83db")", "a\uFFFD" "b"},
+      {"lone low surrogate escape", R"("\ude80")", "\uFFFD"},
+      {"high then high", R"("\ud83d\ud83d\ude80")", "\uFFFD\U0001F680"},
+      {"reversed pair", R"("\ude80\ud83d")", "\uFFFD\uFFFD"},
+      {"escaped backslash before u", R"("\\ud83d\ud800")", "\\ud83d\uFFFD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Document doc = MustParse(c.text);
     EXPECT_EQ(doc.root().AsString(), c.expected);
   }
-  Document key = MustParse("{\"k\xFF\":1}");
+  Document key = MustParse("{\"k\xFF\":1, \"\\udc00\":2}");
   EXPECT_EQ(key.root().Find("k\uFFFD").AsInt64(), 1);
+  EXPECT_EQ(key.root().Find("\uFFFD").AsInt64(), 2);
 }
 
 TEST(Json, MembersAndElementsInDocumentOrder) {
