@@ -19,8 +19,10 @@ struct ingredientUse {
 
 // One row of blueprintTable().
 struct blueprintRec {
-  std::string_view Type;  // module type, "Suit", "Weapon", "Human", "Guardian", "Unlock" or a synthesised product
-  std::string_view Name;  // blueprint, effect, synthesis step, model, broker item or engineer unlocked
+  // A module type, "Suit", "Weapon", "Human", "Guardian", "Unlock" or a synthesised product.
+  std::string_view Type;
+  // The blueprint, effect, synthesis step, model, broker item or engineer unlocked.
+  std::string_view Name;
   int Grade = 0;          // 1..5; 0 for rows without grades
   std::span<const std::string_view> Engineers;  // never empty: engineerHomes names or "@Synthesis",
                                                 // "@Merchant", "@Technology", "@Bartender"

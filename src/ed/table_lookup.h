@@ -27,7 +27,8 @@ constexpr bool uniqueKeys(const std::array<Row, N>& rows, std::string_view Row::
 
 // The row of rows (sorted by key) whose key equals wanted, or nullptr.
 template <typename Row>
-const Row* findSorted(std::span<const Row> rows, std::string_view Row::*key, std::string_view wanted) {
+const Row* findSorted(std::span<const Row> rows, std::string_view Row::*key,
+                      std::string_view wanted) {
   auto it = std::ranges::lower_bound(rows, wanted, {}, key);
   return it != rows.end() && (*it).*key == wanted ? &*it : nullptr;
 }

@@ -272,7 +272,8 @@ TEST(BlueprintTable, TellingRows) {
                                              "Chloe Sedesi", "Professor Palin",
                                              "Colonel Bris Dekker"));
   EXPECT_EQ(usesOf(mass),
-            (Uses{{"disruptedwakeechoes", 5}, {"galvanisingalloys", 3}, {"hyperspacetrajectories", 1}}));
+            (Uses{{"disruptedwakeechoes", 5}, {"galvanisingalloys", 3},
+                  {"hyperspacetrajectories", 1}}));
   EXPECT_EQ(mass.Effects, "Integrity -8%, Optimal Mass +4%");
 
   const std::tuple<std::string_view, int, Uses> injection[] = {
@@ -535,7 +536,8 @@ std::vector<std::pair<std::string, int>> parseListed(std::string_view keys) {
     if (blank == std::string_view::npos) {
       out.emplace_back(std::string(item), 0);
     } else {
-      out.emplace_back(std::string(item.substr(0, blank)), std::stoi(std::string(item.substr(blank + 1))));
+      int grade = std::stoi(std::string(item.substr(blank + 1)));
+      out.emplace_back(std::string(item.substr(0, blank)), grade);
     }
   }
   return out;
@@ -555,7 +557,8 @@ TEST(Ingredients, EveryKeyWithKindGroupAndGrade) {
                                    Pair("OdysseyIngredient", 200)));
   std::set<Record> table;
   for (const ingredientEntry& e : ingredients()) {
-    table.emplace(std::string(e.Key), std::string(e.Rec.Kind), std::string(e.Rec.Group), e.Rec.Grade);
+    table.emplace(std::string(e.Key), std::string(e.Rec.Kind), std::string(e.Rec.Group),
+                  e.Rec.Grade);
   }
   EXPECT_EQ(table, listed);
   EXPECT_EQ(ingredients().size(), 370u);
@@ -568,7 +571,9 @@ TEST(Ingredients, KeysAreSortedLowerCaseAndFoundByLookup) {
     SCOPED_TRACE(e.Key);
     EXPECT_LT(previous, e.Key);
     previous = e.Key;
-    for (char c : e.Key) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+    for (char c : e.Key) {
+      EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') << c;
+    }
     hyphen = hyphen || e.Key.find('-') != std::string_view::npos;
     underscore = underscore || e.Key.find('_') != std::string_view::npos;
     EXPECT_EQ(findIngredient(e.Key), &e.Rec);
@@ -611,8 +616,6 @@ TEST(Ingredients, TellingRows) {
       {"atmosphericdata", "Atmospheric Data", "OdysseyIngredient", 0, "Data",
        {"Planetary Settlement", "Irregular Markers", "Crashed Satellite", "Mission reward"}},
       {"healthpack", "Medkit", "OdysseyIngredient", 0, "Consumable", {}},
-      {"biologicalsample", "Biological Sample", "OdysseyIngredient", 0, "Item", {}},
-      {"geneticsample", "Biological Sample", "OdysseyIngredient", 0, "Item", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -621,13 +624,15 @@ TEST(Ingredients, TellingRows) {
     EXPECT_EQ(rec.Kind, c.kind);
     EXPECT_EQ(rec.Grade, c.grade);
     EXPECT_EQ(rec.Group, c.group);
-    if (c.key.ends_with("sample")) continue;  // only the shared name is stated for these two
     EXPECT_EQ(std::vector<std::string_view>(rec.Origins.begin(), rec.Origins.end()), c.origins);
   }
   for (std::string_view consumable :
        {"amm_grenade_emp", "amm_grenade_frag", "amm_grenade_shield", "bypass", "energycell"}) {
     EXPECT_THAT(ingredient(consumable).Origins, IsEmpty()) << consumable;
   }
+  // Two on-foot keys share one name.
+  EXPECT_EQ(ingredient("biologicalsample").Name, "Biological Sample");
+  EXPECT_EQ(ingredient("geneticsample").Name, "Biological Sample");
 }
 
 // The phrases that say where ingredients are found, most frequent first.
@@ -729,10 +734,10 @@ TEST(Ingredients, UsedAndUnusedKeys) {
     }
   }
   EXPECT_EQ(unusedOnFoot, 104);
-  EXPECT_EQ(unusedShipKeys,
-            (std::set<std::string_view>{"tg_interdictiondata", "tg_shutdowndata", "tg_compositiondata",
-                                        "tg_residuedata", "tg_shipsystemsdata", "tg_structuraldata",
-                                        "unknownshipsignature", "unknownwakedata"}));
+  const std::set<std::string_view> unusedShip = {
+      "tg_interdictiondata", "tg_shutdowndata",    "tg_compositiondata",   "tg_residuedata",
+      "tg_shipsystemsdata",  "tg_structuraldata", "unknownshipsignature", "unknownwakedata"};
+  EXPECT_EQ(unusedShipKeys, unusedShip);
 }
 
 TEST(Ingredients, EngineeringMaterialsAgreeWithTheMaterialTable) {
