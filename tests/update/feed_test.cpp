@@ -94,6 +94,8 @@ TEST(Check, AnswersAndTheirMessages) {
   const std::string notJson = "the update feed isn't valid JSON";
   const std::string noEntry = "the update feed has no entry for this app";
   const std::string webPage = "the update site returned a web page instead of the feed (blocked or challenged?)";
+  // The HTTP backend's own text, which differs between libcurl and WinHTTP.
+  const std::string readersOwn = "<the reader's own error>";
   HttpReply stalled;
   stalled.answer = false;
   HttpReply bodyStalls = fakes::Text("HTTP/1.1 200 OK", good);
@@ -144,8 +146,7 @@ TEST(Check, AnswersAndTheirMessages) {
                                                                   "https://127.0.0.2/feeds/latest.json"),
        unreachable, nullptr},
       {"no answer before the deadline", stalled, unreachable, nullptr},
-      {"a body that stalls gives the reader's own error", bodyStalls, "the body did not arrive before the deadline",
-       nullptr},
+      {"a body that stalls gives the reader's own error", bodyStalls, readersOwn, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +156,12 @@ TEST(Check, AnswersAndTheirMessages) {
     Server server = site.server();
     server.feedDeadline = 600ms;
     auto result = Check({}, "vr", "0.7.1", server);
-    EXPECT_EQ(result ? "" : result.error(), c.error);
+    if (c.error == readersOwn) {
+      ASSERT_FALSE(result);
+      EXPECT_THAT(result.error(), testing::Not(testing::AnyOf("", unreachable, notJson)));
+    } else {
+      EXPECT_EQ(result ? "" : result.error(), c.error);
+    }
     if (result) {
       EXPECT_EQ(*result ? (*result)->Version : "none", c.version ? c.version : "none");
     }
