@@ -5,6 +5,8 @@
 #include <cmath>
 #include <span>
 
+#include "base/format.h"
+
 namespace ostrevane::ed {
 namespace {
 
@@ -42,11 +44,6 @@ constexpr std::array<Ladder, 6> kLadders = {{
     {"CQC", kCQC},
 }};
 
-std::string fixed(double x, int decimals) {
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-  return std::string(buf, res.ptr);
-}
 
 }  // namespace
 
@@ -67,10 +64,10 @@ std::string Group(std::int64_t n) {
 std::string Short(double x) {
   if (std::isnan(x)) return "NaN";
   double a = std::fabs(x);
-  if (a >= 1e9) return std::isinf(x) ? (x > 0 ? "+InfB" : "-InfB") : fixed(x / 1e9, 2) + "B";
-  if (a >= 1e6) return fixed(x / 1e6, 2) + "M";
-  if (a >= 1e4) return fixed(x / 1e3, 1) + "K";
-  return Group(static_cast<std::int64_t>(std::round(x)));
+  if (a >= 1e9) return base::FormatFixed(x / 1e9, 2) + "B";
+  if (a >= 1e6) return base::FormatFixed(x / 1e6, 2) + "M";
+  if (a >= 1e4) return base::FormatFixed(x / 1e3, 1) + "K";
+  return Group(static_cast<std::int64_t>(base::RoundHalfAwayFromZero(x)));
 }
 
 std::string Credits(std::int64_t n) { return Short(static_cast<double>(n)) + " CR"; }
@@ -83,9 +80,7 @@ std::string RankName(std::string_view ladder, std::int64_t index) {
     }
     break;
   }
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, index);
-  return std::string(buf, res.ptr);
+  return base::FormatInt(index);
 }
 
 }  // namespace ostrevane::ed

@@ -2,9 +2,9 @@
 
 #include "base/files.h"
 #include "base/folders.h"
+#include "base/time.h"
 #include "vr/crash_log_platform.h"
 #include "vr/log.h"
-#include "vr/log_time.h"
 #include "vr/version.h"
 
 namespace ostrevane::vr {
@@ -17,7 +17,7 @@ void logCrashes(std::string_view fileName) {
   std::string header = "\r\n==== ";
   header += kVersion;
   header += " started ";
-  header += localTimeText();
+  header += base::FormatLocalDateTime(base::Now());
   header += "\r\n";
   openCrashLog(dir / base::PathFromUtf8(fileName), header);
 }

@@ -6,7 +6,7 @@
 
 #include "base/files.h"
 #include "base/folders.h"
-#include "vr/log_time.h"
+#include "base/time.h"
 
 namespace ostrevane::vr {
 namespace {
@@ -34,7 +34,7 @@ std::filesystem::path logPath() {
 void vrLog(std::string_view text) {
   std::filesystem::path path = logPath();
   rotateIfLarge(path);
-  std::string line = localTimeText();
+  std::string line = base::FormatLocalDateTime(base::Now());
   line += "  ";
   line += text;
   line += "\r\n";

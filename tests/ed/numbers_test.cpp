@@ -19,6 +19,7 @@ TEST(Numbers, ShortGroupAndCredits) {
       {"negative zero", -0.0, "0"},
       {"small negative rounds to zero", -0.4, "0"},
       {"half rounds away from zero", 2.5, "3"},
+      {"largest double below a half", 0.49999999999999994, "0"},
       {"negative half rounds away from zero", -2.5, "-3"},
       {"below K threshold", 9999.4, "9,999"},
       {"rounds up to 10,000 but stays grouped", 9999.5, "10,000"},
@@ -34,6 +35,7 @@ TEST(Numbers, ShortGroupAndCredits) {
       {"exact tie to even in K", 10250, "10.2K"},
       {"exact tie to even in M", 1125000, "1.12M"},
       {"not a number", std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {"infinity", std::numeric_limits<double>::infinity(), "+InfB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
