@@ -17,7 +17,6 @@
 #include <list>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -28,8 +27,9 @@ namespace ostrevane::net {
 
 using LookupTime = std::chrono::steady_clock::time_point;
 using LookupClock = std::function<LookupTime()>;
-// Waits the given time, returning early once the stop token is triggered.
-using LookupSleep = std::function<void(std::chrono::milliseconds, std::stop_token)>;
+// Stands in for a slot's pause (tests); without one the client waits the time itself,
+// cut short when it is destroyed.
+using LookupPause = std::function<void(std::chrono::milliseconds)>;
 
 enum class Eviction {
   Expired,  // remove every entry fetched longer than `fresh` ago (the cache may stay above the bound)
@@ -47,13 +47,10 @@ struct CachePolicy {
 
 inline LookupTime SteadyNow() { return std::chrono::steady_clock::now(); }
 
-inline void StopAwareSleep(std::chrono::milliseconds d, std::stop_token stop) {
-  std::mutex m;
-  std::condition_variable_any cv;
-  std::unique_lock lock(m);
-  cv.wait_for(lock, stop, d, [] { return false; });
-}
-
+// The waits below use plain condition variables and a flag of the client's own, not
+// stop tokens: mingw's GCC 12 can hang in a stop_callback's teardown (its atomic waits
+// lose wake-ups without a futex), and condition_variable_any's make_shared breaks its
+// debug link (a second strong type_info::operator==).
 template <typename Key, typename Result>
 class Client {
  public:
@@ -65,13 +62,18 @@ class Client {
     bool pending = false;                  // a fetch for the key is running
   };
 
-  Client(CachePolicy policy, Fetch fetch, LookupClock now = SteadyNow, LookupSleep sleep = StopAwareSleep)
-      : policy_(policy), fetch_(std::move(fetch)), now_(std::move(now)), sleep_(std::move(sleep)) {}
+  Client(CachePolicy policy, Fetch fetch, LookupClock now = SteadyNow, LookupPause pause = {})
+      : policy_(policy), fetch_(std::move(fetch)), now_(std::move(now)), pause_(std::move(pause)) {}
 
   // Waits for the running fetches; those still waiting for a slot give up, and a
   // slot's pause ends early.
   ~Client() {
-    stopping_.request_stop();
+    {
+      std::lock_guard lock(slotMu_);
+      stopping_ = true;
+    }
+    slotFree_.notify_all();
+    stopped_.notify_all();
     std::list<Task> tasks;
     {
       std::lock_guard lock(mu_);
@@ -125,7 +127,7 @@ class Client {
     Task& task = tasks_.emplace_back();
     try {
       task.thread = std::jthread([this, key, &task] {
-        run(key, stopping_.get_token());
+        run(key);
         task.finished.store(true, std::memory_order_release);
       });
     } catch (const std::system_error&) {
@@ -135,20 +137,21 @@ class Client {
     return true;
   }
 
-  void run(const Key& key, std::stop_token stop) {
-    if (!takeSlot(stop)) {
+  void run(const Key& key) {
+    if (!takeSlot()) {
       std::lock_guard lock(mu_);
       inflight_.erase(key);
       return;
     }
     Result result = fetch_(key);
-    if (policy_.pause.count() > 0) sleep_(policy_.pause, stop);
+    if (policy_.pause.count() > 0) rest();
     giveSlot();
     const LookupTime stored = now_();
     result.Fetched = stored;
     {
       std::lock_guard lock(mu_);
-      cache_[key] = std::make_shared<const Result>(std::move(result));
+      // Not make_shared, for the mingw link reason above.
+      cache_[key] = std::shared_ptr<const Result>(new Result(std::move(result)));
       inflight_.erase(key);
       evict(stored);
     }
@@ -169,12 +172,21 @@ class Client {
     cache_.erase(oldest);
   }
 
-  bool takeSlot(std::stop_token stop) {
+  bool takeSlot() {
     std::unique_lock lock(slotMu_);
-    slotFree_.wait(lock, stop, [&] { return used_ < policy_.slots; });
-    if (stop.stop_requested()) return false;
+    slotFree_.wait(lock, [&] { return stopping_ || used_ < policy_.slots; });
+    if (stopping_) return false;
     ++used_;
     return true;
+  }
+
+  void rest() {
+    if (pause_) {
+      pause_(policy_.pause);
+      return;
+    }
+    std::unique_lock lock(slotMu_);
+    stopped_.wait_for(lock, policy_.pause, [&] { return stopping_; });
   }
 
   void giveSlot() {
@@ -188,17 +200,18 @@ class Client {
   const CachePolicy policy_;
   const Fetch fetch_;
   const LookupClock now_;
-  const LookupSleep sleep_;
-  std::stop_source stopping_;  // one stop for every task, requested by the destructor
+  const LookupPause pause_;
 
   std::mutex mu_;  // guards cache_, inflight_ and tasks_
   std::unordered_map<Key, std::shared_ptr<const Result>> cache_;
   std::unordered_set<Key> inflight_;
   std::list<Task> tasks_;
 
-  std::mutex slotMu_;  // guards used_
-  std::condition_variable_any slotFree_;
+  std::mutex slotMu_;  // guards used_ and stopping_
+  std::condition_variable slotFree_;
+  std::condition_variable stopped_;  // ends pauses early
   int used_ = 0;
+  bool stopping_ = false;  // set by the destructor
 };
 
 }  // namespace ostrevane::net

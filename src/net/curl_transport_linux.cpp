@@ -114,14 +114,16 @@ std::expected<Response, Error> RoundTrip(const Url& url, const Request& request,
   CURL* c = curl.get();
 
   List headers;
-  appendHeader(headers, "Accept-Encoding: gzip");
   bool ownAccept = false;
+  bool ownEncoding = false;
   for (const Header& h : request.headers) {
     ownAccept = ownAccept || SameHeaderName(h.name, "Accept");
+    ownEncoding = ownEncoding || SameHeaderName(h.name, "Accept-Encoding");
     // libcurl sends "Name;" as a header with an empty value.
     appendHeader(headers, h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
   }
   if (!ownAccept) appendHeader(headers, "Accept:");  // drops libcurl's default "Accept: */*"
+  if (!ownEncoding) appendHeader(headers, "Accept-Encoding: gzip");
 
   const std::string address = url.scheme + "://" + url.HostPort() + url.target;
   std::string proxyAddress;

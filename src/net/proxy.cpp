@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "net/ascii.h"
+
 namespace ostrevane::net {
 namespace {
 
@@ -12,20 +14,6 @@ std::string variable(const char* upper, const char* lowerName) {
     if (value != nullptr && *value != '\0') return value;
   }
   return {};
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // One NO_PROXY entry split into host and port ("" for any port).
@@ -52,14 +40,14 @@ Entry splitEntry(std::string_view entry) {
 }
 
 bool excluded(const Url& url, std::string_view noProxy) {
-  if (trim(noProxy) == "*") return true;
+  if (TrimBlanks(noProxy) == "*") return true;
   const std::string port = std::to_string(url.port);
   while (!noProxy.empty()) {
     std::size_t comma = noProxy.find(',');
-    std::string_view item = trim(noProxy.substr(0, comma));
+    std::string_view item = TrimBlanks(noProxy.substr(0, comma));
     noProxy.remove_prefix(comma == std::string_view::npos ? noProxy.size() : comma + 1);
     if (item.empty()) continue;
-    Entry e = splitEntry(lower(item));
+    Entry e = splitEntry(AsciiLower(item));
     if (!e.port.empty() && e.port != port) continue;
     if (e.host.starts_with("*.")) e.host.erase(0, 1);
     if (e.host.starts_with('.')) {

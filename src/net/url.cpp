@@ -3,16 +3,10 @@
 #include <charconv>
 #include <optional>
 
+#include "net/ascii.h"
+
 namespace ostrevane::net {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -92,10 +86,14 @@ std::string removeDotSegments(std::string_view in) {
 }
 
 std::string merge(const Parts& base, std::string_view path) {
-  if (base.authority && base.path.empty()) return "/" + std::string(path);
-  std::size_t slash = base.path.rfind('/');
-  if (slash == std::string::npos) return std::string(path);
-  return base.path.substr(0, slash + 1) + std::string(path);
+  std::string merged;
+  if (base.authority && base.path.empty()) {
+    merged = "/";
+  } else if (std::size_t slash = base.path.rfind('/'); slash != std::string::npos) {
+    merged = base.path.substr(0, slash + 1);
+  }
+  merged.append(path);
+  return merged;
 }
 
 bool isUnreserved(unsigned char c) {
@@ -126,7 +124,7 @@ std::expected<Url, std::string> ParseUrl(std::string_view address) {
   Parts parts = split(address);
   if (!parts.scheme || !parts.authority) return std::unexpected("not an absolute address: " + std::string(address));
   Url url;
-  url.scheme = lower(*parts.scheme);
+  url.scheme = AsciiLower(*parts.scheme);
   if (url.scheme != "http" && url.scheme != "https") {
     return std::unexpected("unsupported scheme \"" + url.scheme + "\"");
   }
@@ -152,7 +150,7 @@ std::expected<Url, std::string> ParseUrl(std::string_view address) {
     port = authority.substr(colon + 1);
   }
   if (host.empty()) return std::unexpected("the address has no host");
-  url.host = lower(host);
+  url.host = AsciiLower(host);
   url.port = url.Secure() ? 443 : 80;
   if (!port.empty()) {
     unsigned value = 0;
@@ -197,7 +195,7 @@ std::expected<std::string, std::string> ResolveReference(std::string_view base, 
 }
 
 bool IsLoopbackHost(std::string_view host) {
-  std::string h = lower(host);
+  std::string h = AsciiLower(host);
   if (h == "localhost" || h == "::1") return true;
   if (!h.starts_with("127.")) return false;
   // A dotted quad of four numbers 0..255.

@@ -36,10 +36,14 @@ class Handle {
   HINTERNET h_;
 };
 
-// "%s failed (0x%08x)" with the step and the last error; a timeout is the deadline.
-Error failure(FailedAt at, const char* step) {
+// "%s failed (0x%08x)" with the step and the last error. A step that fails once the
+// deadline is up failed for the deadline, whatever the error (Wine reports a socket
+// time-out where Windows reports its own).
+Error failure(FailedAt at, const char* step, Deadline deadline) {
   DWORD code = GetLastError();
-  if (code == ERROR_WINHTTP_TIMEOUT) return DeadlineError(at);
+  if (code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT || MillisecondsLeft(deadline) == 0) {
+    return DeadlineError(at);
+  }
   char text[96];
   std::snprintf(text, sizeof text, "%s failed (0x%08lx)", step, static_cast<unsigned long>(code));
   return {at, false, text};
@@ -57,9 +61,15 @@ bool limitSteps(HINTERNET request, Deadline deadline) {
          WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &value, sizeof value) != FALSE;
 }
 
-HINTERNET openSession(const Url& url, const std::wstring& agent) {
+// A session going through the proxy chosen from the environment, straight to the
+// host when the environment says so, else through the system's proxy setting.
+HINTERNET openSession(const Url& url, const std::wstring& agent, const ProxyEnv& env,
+                      const std::optional<Url>& proxy) {
   const wchar_t* name = agent.empty() ? nullptr : agent.c_str();
-  const ProxyEnv env = ProxyEnvFromProcess();
+  if (proxy) {
+    std::wstring server = base::Widen(proxy->HostPort());
+    return WinHttpOpen(name, WINHTTP_ACCESS_TYPE_NAMED_PROXY, server.c_str(), WINHTTP_NO_PROXY_BYPASS, 0);
+  }
   if (env.Any() || IsLoopbackHost(url.host)) {
     return WinHttpOpen(name, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   }
@@ -129,10 +139,17 @@ std::expected<void, Error> readBody(HINTERNET request, const Response& response,
   unsigned long long received = 0;
   for (;;) {
     if (MillisecondsLeft(deadline) == 0) return std::unexpected(DeadlineError(FailedAt::Body));
-    if (!limitSteps(request, deadline)) return std::unexpected(failure(FailedAt::Body, "WinHttpSetTimeouts"));
+    if (!limitSteps(request, deadline)) return std::unexpected(failure(FailedAt::Body, "WinHttpSetTimeouts", deadline));
+    // Asking first what is there keeps a read from waiting to fill the whole buffer.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request, &available)) {
+      return std::unexpected(failure(FailedAt::Body, "WinHttpQueryDataAvailable", deadline));
+    }
+    if (available == 0) break;
     DWORD read = 0;
-    if (!WinHttpReadData(request, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
-      return std::unexpected(failure(FailedAt::Body, "WinHttpReadData"));
+    DWORD wanted = std::min<DWORD>(available, static_cast<DWORD>(buffer.size()));
+    if (!WinHttpReadData(request, buffer.data(), wanted, &read)) {
+      return std::unexpected(failure(FailedAt::Body, "WinHttpReadData", deadline));
     }
     if (read == 0) break;
     received += read;
@@ -150,45 +167,39 @@ std::expected<void, Error> readBody(HINTERNET request, const Response& response,
 
 std::expected<Response, Error> RoundTrip(const Url& url, const Request& request, Deadline deadline,
                                          const Receiver& receiver) {
-  auto proxy = ProxyFor(url, ProxyEnvFromProcess());
+  const ProxyEnv env = ProxyEnvFromProcess();
+  auto proxy = ProxyFor(url, env);
   if (!proxy) return std::unexpected(Error{FailedAt::Request, false, proxy.error()});
   if (MillisecondsLeft(deadline) == 0) return std::unexpected(DeadlineError(FailedAt::Request));
 
-  Handle session(openSession(url, base::Widen(request.userAgent)));
-  if (!session) return std::unexpected(failure(FailedAt::Request, "WinHttpOpen"));
-  if (*proxy) {
-    std::wstring name = base::Widen((*proxy)->HostPort());
-    WINHTTP_PROXY_INFO info{WINHTTP_ACCESS_TYPE_NAMED_PROXY, name.data(), nullptr};
-    if (!WinHttpSetOption(session.get(), WINHTTP_OPTION_PROXY, &info, sizeof info)) {
-      return std::unexpected(failure(FailedAt::Request, "WinHttpSetOption(proxy)"));
-    }
-  }
+  Handle session(openSession(url, base::Widen(request.userAgent), env, *proxy));
+  if (!session) return std::unexpected(failure(FailedAt::Request, "WinHttpOpen", deadline));
   Handle connection(WinHttpConnect(session.get(), base::Widen(url.host).c_str(), url.port, 0));
-  if (!connection) return std::unexpected(failure(FailedAt::Request, "WinHttpConnect"));
+  if (!connection) return std::unexpected(failure(FailedAt::Request, "WinHttpConnect", deadline));
   const DWORD flags =
       (url.Secure() ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
   Handle exchange(WinHttpOpenRequest(connection.get(), L"GET", base::Widen(url.target).c_str(), nullptr,
                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-  if (!exchange) return std::unexpected(failure(FailedAt::Request, "WinHttpOpenRequest"));
+  if (!exchange) return std::unexpected(failure(FailedAt::Request, "WinHttpOpenRequest", deadline));
   HINTERNET h = exchange.get();
 
   DWORD disabled = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
   if (!WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &disabled, sizeof disabled)) {
-    return std::unexpected(failure(FailedAt::Request, "WinHttpSetOption(features)"));
+    return std::unexpected(failure(FailedAt::Request, "WinHttpSetOption(features)", deadline));
   }
   std::wstring lines = L"Accept-Encoding: gzip\r\n";
   for (const Header& header : request.headers) lines += base::Widen(header.name + ": " + header.value) + L"\r\n";
   if (!WinHttpAddRequestHeaders(h, lines.c_str(), static_cast<DWORD>(-1),
                                 WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
-    return std::unexpected(failure(FailedAt::Request, "WinHttpAddRequestHeaders"));
+    return std::unexpected(failure(FailedAt::Request, "WinHttpAddRequestHeaders", deadline));
   }
 
-  if (!limitSteps(h, deadline)) return std::unexpected(failure(FailedAt::Request, "WinHttpSetTimeouts"));
+  if (!limitSteps(h, deadline)) return std::unexpected(failure(FailedAt::Request, "WinHttpSetTimeouts", deadline));
   if (!WinHttpSendRequest(h, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
-    return std::unexpected(failure(FailedAt::Request, "WinHttpSendRequest"));
+    return std::unexpected(failure(FailedAt::Request, "WinHttpSendRequest", deadline));
   }
-  if (!limitSteps(h, deadline)) return std::unexpected(failure(FailedAt::Request, "WinHttpSetTimeouts"));
-  if (!WinHttpReceiveResponse(h, nullptr)) return std::unexpected(failure(FailedAt::Request, "WinHttpReceiveResponse"));
+  if (!limitSteps(h, deadline)) return std::unexpected(failure(FailedAt::Request, "WinHttpSetTimeouts", deadline));
+  if (!WinHttpReceiveResponse(h, nullptr)) return std::unexpected(failure(FailedAt::Request, "WinHttpReceiveResponse", deadline));
 
   auto response = readHead(h);
   if (!response) return std::unexpected(Error{FailedAt::Request, false, "unreadable reply head"});

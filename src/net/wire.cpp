@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "net/ascii.h"
+
 namespace ostrevane::net {
 namespace {
 
@@ -71,16 +73,6 @@ constexpr std::pair<int, std::string_view> kReasons[] = {
     {511, "Network Authentication Required"},
 };
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string_view StandardReason(int code) {
@@ -91,7 +83,7 @@ std::string_view StandardReason(int code) {
 }
 
 std::optional<Status> ParseStatusLine(std::string_view line) {
-  line = trim(line);
+  line = TrimBlanks(line);
   if (!line.starts_with("HTTP/")) return std::nullopt;
   std::size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
@@ -101,7 +93,7 @@ std::optional<Status> ParseStatusLine(std::string_view line) {
   if (ec != std::errc() || end != rest.data() + 3 || code < 100) return std::nullopt;
   rest.remove_prefix(3);
   if (!rest.empty() && rest[0] != ' ') return std::nullopt;
-  Status status{code, std::string(trim(rest))};
+  Status status{code, std::string(TrimBlanks(rest))};
   if (status.reason.empty()) status.reason = std::string(StandardReason(code));
   return status;
 }
@@ -111,13 +103,13 @@ std::optional<Header> ParseHeaderLine(std::string_view line) {
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
   std::string_view name = line.substr(0, colon);
   if (name.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
-  return Header{std::string(name), std::string(trim(line.substr(colon + 1)))};
+  return Header{std::string(name), std::string(TrimBlanks(line.substr(colon + 1)))};
 }
 
 bool SameHeaderName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -137,7 +137,7 @@ struct Harness {
   explicit Harness(CachePolicy policy)
       : client(
             policy, [this](const int& key) { return fetch(key); }, [this] { return clock.Now(); },
-            [this](std::chrono::milliseconds d, std::stop_token) { fetch.Note("pause " + std::to_string(d.count())); }) {
+            [this](std::chrono::milliseconds d) { fetch.Note("pause " + std::to_string(d.count())); }) {
     client.OnUpdate = [this] { updates.Add(); };
   }
   // Gets key and waits until its answer is stored.
@@ -246,7 +246,7 @@ TEST(LookupClient, ASlotRestsAfterItsRequest) {
   FakeFetch fetch;
   Client<int, Result> client(
       oneSlot, [&](const int& key) { return fetch(key); }, [&] { return clock.Now(); },
-      [&](std::chrono::milliseconds d, std::stop_token) {
+      [&](std::chrono::milliseconds d) {
         bool overlapped = fetch.WaitForCalls(fetch.Calls().size() + 1, 300ms);
         fetch.Note("pause " + std::to_string(d.count()) + (overlapped ? " overlapped" : ""));
       });
@@ -359,7 +359,7 @@ TEST(LookupClient, TheDestructorWaitsForRunningFetches) {
 }
 
 TEST(LookupClient, TheDestructorCutsPausesAndDropsQueuedFetches) {
-  // A real, stop-aware pause of an hour: the destructor must not wait it out, and the
+  // The client's own pause, of an hour: the destructor must not wait it out, and the
   // fetch waiting behind it for the only slot never starts.
   CachePolicy slow = kDumpPolicy;
   slow.slots = 1;
