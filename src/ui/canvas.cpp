@@ -117,7 +117,7 @@ void Canvas::Fill(Rect r, Color c) {
         px[3] = 255;
       }
     } else {
-      for (int x = xs->first; x < xs->second; ++x) blendPx(Img, x, y, c, 255);
+      blendSpan(Img, xs->first, xs->second, y, c);
     }
   }
 }
@@ -146,7 +146,7 @@ void Canvas::HLine(double x0, double x1, double y, Color c) {
   if (!std::isfinite(py) || !std::isfinite(from) || !std::isfinite(to)) return;
   if (py < 0 || py >= Img.Height) return;
   const double first = std::max(0.0, from), end = std::min(to, double(Img.Width));
-  for (double px = first; px < end; ++px) blendPx(Img, int(px), int(py), c, 255);
+  if (first < end) blendSpan(Img, int(first), int(end), int(py), c);
 }
 
 void Canvas::Stroke(std::span<const P> pts, double width, Color c) {

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::size_t kMaxFaces = 160;
 constexpr double kMaxKey = 4 * 4096.0;
-constexpr std::size_t kMaxMasks = 4096;  // per face; the masks are dropped whole past it
+constexpr std::size_t kMaxMasks = 4096;   // per face; the masks are dropped whole past it
+constexpr std::size_t kMaxKerns = 16384;  // per face, likewise
 
 struct FaceKey {
   const Font* font;
@@ -82,7 +83,7 @@ std::vector<Polygon> flatten(const std::vector<OutlineSegment>& segments, double
 
 SizedFace::SizedFace(const Font& font, int key, Hinting hinting)
     : font_(font), key_(key), hinting_(hinting), ppem64_(std::int64_t(key) * 16),
-      unitsPerEm_(unitsPerEm(font)) {
+      unitsPerEm_(unitsPerEm(font)), kerned_(hasKerning(font)) {
   asciiGlyphs_.fill(-1);
 }
 
@@ -104,7 +105,12 @@ int SizedFace::Glyph(char32_t r) {
 std::int32_t SizedFace::Advance(int glyph) { return pixels64(advanceUnits(font_, glyph)); }
 
 std::int32_t SizedFace::Kern(int left, int right) {
-  return pixels64(kernUnits(font_, left, right));
+  if (!kerned_) return 0;
+  const std::uint64_t key = std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right);
+  auto it = kerns_.find(key);
+  if (it != kerns_.end()) return it->second;
+  if (kerns_.size() >= kMaxKerns) kerns_.clear();
+  return kerns_.emplace(key, pixels64(kernUnits(font_, left, right))).first->second;
 }
 
 std::int64_t SizedFace::Measure(std::string_view text) {

@@ -47,9 +47,11 @@ class SizedFace {
   Hinting hinting_;
   std::int64_t ppem64_;  // pixels per em in 1/64 pixel
   int unitsPerEm_;
+  bool kerned_;
   std::array<int, 128> asciiGlyphs_;  // -1 until looked up
   std::unordered_map<int, std::vector<Polygon>> outlines_;
   std::unordered_map<std::uint32_t, Coverage> masks_;  // by glyph·64 + frac64
+  std::unordered_map<std::uint64_t, std::int32_t> kerns_;  // by left·2^32 + right
 };
 
 // The sized face of font at px pixels, from the cache: the key is round(4·px) (half away

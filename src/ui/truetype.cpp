@@ -130,6 +130,8 @@ int kernUnits(const Font& f, int left, int right) {
   return stbtt_GetGlyphKernAdvance(&f.info, left, right);
 }
 
+bool hasKerning(const Font& f) { return f.hasGpos ? !f.kern.Empty() : f.info.kern != 0; }
+
 std::vector<OutlineSegment> glyphOutline(const Font& f, int glyph) {
   stbtt_vertex* vertices = nullptr;
   const int n = stbtt_GetGlyphShape(&f.info, glyph, &vertices);

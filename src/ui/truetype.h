@@ -29,6 +29,7 @@ int advanceUnits(const Font& f, int glyph);
 // Pair kerning between neighbouring glyphs: GPOS pair adjustment of the 'kern' feature, or
 // the 'kern' table in a font without GPOS.
 int kernUnits(const Font& f, int left, int right);
+bool hasKerning(const Font& f);  // false when kernUnits is 0 for every pair
 
 // One piece of a glyph outline, font units with y up: a Move starts a contour; Quad and
 // Cubic curves have controls (C1X, C1Y) and, for Cubic, (C2X, C2Y).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -53,6 +54,30 @@ TEST(Raster, BlendPx) {
     px[0] = c.dst.R, px[1] = c.dst.G, px[2] = c.dst.B, px[3] = c.dst.A;
     blendPx(img, 0, 0, c.src, c.coverage);
     EXPECT_EQ(pixelAt(img, 0, 0), c.want);
+  }
+}
+
+// The four-lane blend and the division by 255 without a divide equal the plain formula for
+// every opacity, colour byte and stored byte.
+TEST(Raster, LaneBlendIsExact) {
+  for (unsigned x = 0; x <= 65534; ++x) ASSERT_EQ(div255(x), x / 255) << x;
+  for (unsigned a = 0; a <= 255; ++a) {
+    for (unsigned src = 0; src <= 255; ++src) {
+      const Color c{std::uint8_t(src), std::uint8_t(255 - src), std::uint8_t(src ^ 0x5A), 255};
+      const std::uint64_t lanes = colorLanes(c);
+      for (unsigned dst = 0; dst <= 255; ++dst) {
+        const std::uint8_t in[4] = {std::uint8_t(dst), std::uint8_t(dst), std::uint8_t(dst),
+                                    std::uint8_t(dst)};
+        std::uint32_t word;
+        std::memcpy(&word, in, 4);
+        word = blendWord(word, lanes, a);
+        std::uint8_t out[4];
+        std::memcpy(out, &word, 4);
+        auto ref = [&](unsigned s) { return (a * s + (255 - a) * dst + 127) / 255; };
+        if (out[0] != ref(c.R) || out[1] != ref(c.G) || out[2] != ref(c.B) || out[3] != ref(255))
+          FAIL() << "a " << a << " src " << src << " dst " << dst;
+      }
+    }
   }
 }
 
