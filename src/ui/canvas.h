@@ -35,7 +35,8 @@ struct Canvas {
   void Stroke(std::span<const P> pts, double width, Color c);  // round joints and ends
   void Poly(std::span<const P> pts, Color c);
 
-  // Text (fonts.h): sizes in units, tracking in units added between characters.
+  // Text: f is one of F's faces (fonts.h); sizes in units; tracking in units between
+  // characters, which also turns kerning off. The pen starts at whole pixels.
   double Measure(const Font* f, std::string_view text, double size, double tracking = 0) const;
   // Draws text with its baseline at y and returns its Measure width; 0 for no text.
   double Text(const Font* f, std::string_view text, Color c, Align align, double size, double x,
@@ -52,7 +53,8 @@ struct Canvas {
   Polygon rrPoly(double x, double y, double w, double h, double r) const;
 };
 
-// A transparent canvas of ceil(w·s) × ceil(h·s) pixels for a drawing w × h units large.
+// A transparent canvas of ceil(w·s) × ceil(h·s) pixels for a drawing w × h units large
+// (sides that are not numbers or pass 32768 pixels give an empty picture).
 Canvas NewCanvas(const Fonts* fonts, double w, double h, double s);
 
 // Stripes leaning 45° (top to the right), `step` units apart and `bar` wide, clipped to r.

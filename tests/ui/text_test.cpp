@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "draw_support.h"
 #include "ui/canvas.h"
 #include "ui/draw_log.h"
@@ -126,6 +128,29 @@ TEST(Text, PenAdvancesByKerningOrTracking) {
   spaced.Text(font, "A", kOrange, Align::Left, 20, 10, 25);
   spaced.Text(font, "V", kOrange, Align::Left, 20, 21, 25);
   EXPECT_EQ(tracked.Img.Pix, spaced.Img.Pix);
+}
+
+// Panels hash their pixels: a text must come out the same whether its glyphs were cached.
+TEST(Text, CachedAndFreshGlyphsDrawAlike) {
+  const Font* font = testFonts().HudM;
+  auto draw = [&] {
+    Canvas c = canvas(200, 30, 1.4);
+    c.Text(font, "EXOBIOLOGY 3/4 \u00B7 19.6 MCR", kOrange, Align::Left, 17.3, 3.3, 20, 0.7);
+    return c.Img.Pix;
+  };
+  forgetFaces(font);
+  const std::vector<std::uint8_t> fresh = draw();
+  EXPECT_EQ(draw(), fresh);
+  forgetFaces(font);
+  EXPECT_EQ(draw(), fresh);
+}
+
+TEST(Text, PositionsThatAreNotNumbersDrawNothing) {
+  Canvas c = canvas(100, 30, 1);
+  const double w = c.Text(testFonts().HudM, "NAN", kOrange, Align::Left, 12, std::nan(""), 20);
+  c.Text(testFonts().HudM, "INF", kOrange, Align::Right, 12, 50, INFINITY);
+  EXPECT_DOUBLE_EQ(w, c.Measure(testFonts().HudM, "NAN", 12));
+  for (std::uint8_t b : c.Img.Pix) ASSERT_EQ(b, 0);
 }
 
 TEST(Text, Ellipsize) {
