@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/folders.h"
 #include "vr/dynamic_library.h"
-#include "vr/interim_base.h"
 #include "vr/openvr_loader_file.h"
 
 namespace ostrevane::vr {
@@ -116,8 +116,8 @@ std::expected<Fn, std::string> lookUp(void* library, const char* name) {
 }
 
 std::filesystem::path loaderBaseFolder() {
-  if (auto cache = interimUserCacheFolder()) return *cache;
-  return interimTempFolder();
+  if (auto cache = base::UserCacheDir()) return *cache;
+  return base::TempDir();
 }
 
 }  // namespace
@@ -286,8 +286,8 @@ std::expected<std::shared_ptr<openVR>, std::string> loadOpenVR() {
 }
 
 std::expected<std::shared_ptr<openVR>, std::string> loadOpenVR(std::span<const std::uint8_t> library,
-                                                              const std::filesystem::path& base) {
-  std::filesystem::path file = loaderFile(library, base);
+                                                              const std::filesystem::path& baseFolder) {
+  std::filesystem::path file = loaderFile(library, baseFolder);
   if (auto unpacked = unpackLoader(library, file); !unpacked) return std::unexpected(unpacked.error());
   auto dll = loadLibrary(file);
   if (!dll) return std::unexpected(std::string("couldn't load ") + kLoaderFileName + ": " + dll.error());

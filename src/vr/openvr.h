@@ -102,6 +102,6 @@ struct Overlay {
 [[nodiscard]] std::expected<std::shared_ptr<openVR>, std::string> loadOpenVR();
 // The same for a given library under a given base folder.
 [[nodiscard]] std::expected<std::shared_ptr<openVR>, std::string> loadOpenVR(
-    std::span<const std::uint8_t> library, const std::filesystem::path& base);
+    std::span<const std::uint8_t> library, const std::filesystem::path& baseFolder);
 
 }  // namespace ostrevane::vr

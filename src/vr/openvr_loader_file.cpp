@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
-#include "vr/interim_base.h"
+#include "base/files.h"
+#include "base/sha256.h"
 
 extern const unsigned char ostrevane_openvr_loader[];
 extern const std::size_t ostrevane_openvr_loader_size;
@@ -16,12 +14,13 @@ extern const std::size_t ostrevane_openvr_loader_size;
 namespace ostrevane::vr {
 namespace {
 
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 bool holds(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return !in.bad() && content.size() == bytes.size() &&
-         std::memcmp(content.data(), bytes.data(), bytes.size()) == 0;
+  auto content = base::ReadFile(file);
+  return content && *content == asText(bytes);
 }
 
 std::FILE* openForWriting(const std::filesystem::path& file) {
@@ -33,8 +32,7 @@ std::FILE* openForWriting(const std::filesystem::path& file) {
 }
 
 std::string failure(const std::filesystem::path& file, int error) {
-  std::u8string name = file.u8string();
-  return std::string("couldn't unpack ") + kLoaderFileName + ": " + std::string(name.begin(), name.end()) + ": " +
+  return std::string("couldn't unpack ") + kLoaderFileName + ": " + base::PathToUtf8(file) + ": " +
          std::generic_category().message(error);
 }
 
@@ -44,11 +42,9 @@ std::span<const std::uint8_t> embeddedLoader() {
   return {ostrevane_openvr_loader, ostrevane_openvr_loader_size};
 }
 
-std::filesystem::path loaderFile(std::span<const std::uint8_t> library, const std::filesystem::path& base) {
-  auto digest = interimSha256(library);
-  char folder[] = "openvr-00000000";
-  std::snprintf(folder + 7, 9, "%02x%02x%02x%02x", digest[0], digest[1], digest[2], digest[3]);
-  return base / "Ostrevane" / folder / kLoaderFileName;
+std::filesystem::path loaderFile(std::span<const std::uint8_t> library, const std::filesystem::path& baseFolder) {
+  std::string folder = "openvr-" + base::HexDigest(base::Sha256(asText(library))).substr(0, 8);
+  return baseFolder / "Ostrevane" / folder / kLoaderFileName;
 }
 
 std::expected<void, std::string> unpackLoader(std::span<const std::uint8_t> library,

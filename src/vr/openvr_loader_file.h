@@ -22,7 +22,7 @@ inline constexpr const char* kLoaderFileName = "libopenvr_api.so";
 std::span<const std::uint8_t> embeddedLoader();
 
 // Where a library is written under a base folder.
-std::filesystem::path loaderFile(std::span<const std::uint8_t> library, const std::filesystem::path& base);
+std::filesystem::path loaderFile(std::span<const std::uint8_t> library, const std::filesystem::path& baseFolder);
 
 // Leaves the file alone when it holds exactly the library's bytes, else creates
 // its folder and writes it; "couldn't unpack <name>: <why>" on failure.

@@ -1,6 +1,7 @@
 #include "fakes/fake_state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,9 @@ OverlayRecord* overlayOf(RuntimeState& s, std::uint64_t handle) {
 
 std::string keyOf(RuntimeState& s, std::uint64_t handle) {
   if (OverlayRecord* o = overlayOf(s, handle)) return o->key;
-  return format("#%llx", static_cast<unsigned long long>(handle));
+  char hex[17];
+  auto end = std::to_chars(hex, hex + sizeof hex, handle, 16).ptr;
+  return "#" + std::string(hex, end);
 }
 
 namespace {

@@ -70,7 +70,7 @@ class TableCall {
 template <int Table, std::size_t Index>
 void unexpectedSlot() {
   TableCall call("unexpected slot");
-  violation(state(), format("call of unused slot %zu of %s", Index, kTableNames[Table]));
+  violation(state(), format("call of unused slot %d of %s", static_cast<int>(Index), kTableNames[Table]));
 }
 
 template <int Table, std::size_t... Index>

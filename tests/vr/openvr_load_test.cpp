@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/folders.h"
 #include "fakes/fake_runtime.h"
 #include "vr/openvr.h"
 #include "vr/openvr_loader_file.h"
@@ -120,54 +121,26 @@ TEST(LoadOpenVR, Failures) {
   }
 }
 
-// Sets environment variables for one test and puts the old values back.
-class EnvironmentScope {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-    fakes::setEnvironment(name, value);
-  }
-  ~EnvironmentScope() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      fakes::setEnvironment(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(LoadOpenVR, GoesToTheCacheFolderElseTheTemporaryFolder) {
   fakes::TempFolder work;
   const std::filesystem::path cache = work.path() / "cache";
   const std::filesystem::path temp = work.path() / "temp";
-  std::filesystem::create_directories(temp);
-  {
-    EnvironmentScope env;
-#ifdef _WIN32
-    env.set("LOCALAPPDATA", cache.string().c_str());
-#else
-    env.set("XDG_CACHE_HOME", cache.c_str());
-#endif
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::path> cache;
+    std::filesystem::path expectedBase;
+  };
+  const Case cases[] = {
+      {"cache folder", cache, cache},
+      {"no cache folder", std::nullopt, temp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::OverrideFolders({work.path() / "config", c.cache, temp});
     auto vr = loadOpenVR();
+    base::ClearFolderOverride();
     ASSERT_TRUE(vr) << vr.error();
-    EXPECT_TRUE(std::filesystem::exists(loaderFile(embeddedLoader(), cache)));
-  }
-  {
-    EnvironmentScope env;
-#ifdef _WIN32
-    env.set("LOCALAPPDATA", nullptr);
-    env.set("TMP", (temp.string() + "\\").c_str());
-    env.set("TEMP", (temp.string() + "\\").c_str());
-#else
-    env.set("XDG_CACHE_HOME", nullptr);
-    env.set("HOME", nullptr);
-    env.set("TMPDIR", temp.c_str());
-#endif
-    auto vr = loadOpenVR();
-    ASSERT_TRUE(vr) << vr.error();
-    EXPECT_TRUE(std::filesystem::exists(loaderFile(embeddedLoader(), temp)));
+    EXPECT_TRUE(std::filesystem::exists(loaderFile(embeddedLoader(), c.expectedBase)));
   }
 }
 

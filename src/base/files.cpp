@@ -1,0 +1,77 @@
+#include "base/files.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "base/utf.h"
+
+namespace ostrevane::base {
+
+std::expected<std::string, std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected("couldn't open " + PathToUtf8(path));
+  std::string data;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec) data.reserve(static_cast<std::size_t>(size));
+  char buf[65536];
+  while (in) {
+    in.read(buf, sizeof buf);
+    data.append(buf, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::unexpected("couldn't read " + PathToUtf8(path));
+  return data;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
+  std::filesystem::path tmp = WithSuffix(path, ".tmp");
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
+  }
+  if (!RenameOver(tmp, path)) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool MakeDirs(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
+}
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+#ifdef _WIN32
+  return std::filesystem::path(Widen(utf8));
+#else
+  return std::filesystem::path(std::string(utf8));
+#endif
+}
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return Narrow(path.native());
+#else
+  return path.native();
+#endif
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path out = path;
+  out += PathFromUtf8(suffix);
+  return out;
+}
+
+}  // namespace ostrevane::base
