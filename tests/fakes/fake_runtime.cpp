@@ -91,8 +91,7 @@ void setEnvironment(const char* name, const char* value) {
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("ostrevane-test-" + std::to_string(processId()) + "-" + std::to_string(counter++));
+  path_ = testBinaryFolder() / "scratch" / (std::to_string(processId()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }

@@ -19,7 +19,8 @@ std::filesystem::path testBinaryFolder();
 // Sets an environment variable of this process, or removes it for a null value.
 void setEnvironment(const char* name, const char* value);
 
-// A new empty folder for one test, removed with everything in it at the end.
+// A new empty folder in the test program's own "scratch" folder, removed with
+// everything in it at the end (on Windows, less the libraries still loaded).
 class TempFolder {
  public:
   TempFolder();

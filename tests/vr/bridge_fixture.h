@@ -19,7 +19,7 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(runtime.error(), "");
-    auto loaded = loadOpenVR(embeddedLoader(), work.path() / "cache");
+    auto loaded = loadOpenVR(embeddedLoader(), loaderBase().path());
     ASSERT_TRUE(loaded) << loaded.error();
     vr = *loaded;
   }
@@ -42,6 +42,13 @@ class BridgeTest : public ::testing::Test {
     std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());
     seen_ = all.size();
     return fresh;
+  }
+
+  // One written-out loader for the whole test program: Windows cannot delete a
+  // library while it is loaded.
+  static const fakes::TempFolder& loaderBase() {
+    static const fakes::TempFolder folder;
+    return folder;
   }
 
   fakes::TempFolder work;

@@ -67,7 +67,8 @@ TEST(LoadOpenVR, WritesTheLibraryOnlyWhenTheFileDiffers) {
     if (std::filesystem::exists(file)) std::filesystem::last_write_time(file, longAgo);
     ASSERT_TRUE(unpackLoader(library, file));
     EXPECT_EQ(readBytes(file), std::vector<std::uint8_t>(library.begin(), library.end()));
-    EXPECT_EQ(std::filesystem::last_write_time(file) != longAgo, c.rewritten);
+    // File times keep less precision on some systems; a rewrite makes the file new.
+    EXPECT_EQ(std::filesystem::last_write_time(file) > longAgo + std::chrono::hours(1), c.rewritten);
   }
 }
 
