@@ -104,7 +104,8 @@ std::string readText(const char* text) {
   return out;
 }
 
-std::expected<void, std::string> notRunning() {
+// For a call that would need a function table the bridge no longer holds.
+std::unexpected<std::string> notRunning() {
   return std::unexpected(std::string("the OpenVR runtime isn't running"));
 }
 
@@ -185,7 +186,7 @@ FrameStats openVR::Stats() {
 std::expected<std::shared_ptr<Overlay>, std::string> openVR::CreateOverlay(const std::string& key,
                                                                           const std::string& name) {
   FnTable table = ov;
-  if (table == nullptr) return std::unexpected(notRunning().error());
+  if (table == nullptr) return notRunning();
   auto overlay = std::make_shared<Overlay>();
   overlay->vr = shared_from_this();
   auto created = ovErr(call(table, kCreateOverlay, key.c_str(), name.c_str(), &overlay->h));

@@ -233,6 +233,12 @@ TEST_F(OverlayTest, AfterShutdownNoTableIsCalled) {
   EXPECT_EQ(error.error(), "overlay error 12 ()");
   EXPECT_FALSE(vr->QuitRequested());
   EXPECT_FALSE(vr->Stats().OK);
+  auto created = vr->CreateOverlay("druskel.ostrevane.auto", "Ostrevane auto");
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error(), "the OpenVR runtime isn't running");
+  auto width = overlay->SetWidth(0.5);
+  ASSERT_FALSE(width);
+  EXPECT_EQ(width.error(), "the OpenVR runtime isn't running");
   EXPECT_EQ(newCalls(), Calls());
 }
 
