@@ -1,0 +1,354 @@
+// The only file that knows Boost.JSON. Its SAX parser (basic_parser) checks the syntax and
+// feeds a builder that lays the document out flat: each container's direct children sit
+// next to each other in one node vector, and all string bytes in one buffer. Doubles are
+// re-read from their literal text with std::from_chars, since Boost 1.81's own conversion
+// can be off by an ulp.
+#include "base/json.h"
+
+#include <boost/json/src.hpp>
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "base/utf.h"
+
+namespace ostrevane::base::json {
+
+namespace detail {
+
+struct Node {
+  Kind kind = Kind::Null;
+  bool isUnsigned = false;  // an Integer above INT64_MAX, held in u
+  std::uint32_t keyOffset = 0, keyLength = 0;  // the member key, when in an object
+  // String: the bytes in Tree::chars. Array, Object: the first child's index and the count.
+  std::uint32_t offset = 0, length = 0;
+  union {
+    bool b;
+    std::int64_t i;
+    std::uint64_t u;
+    double d = 0;
+  };
+};
+
+struct Tree {
+  std::vector<Node> nodes;
+  std::string chars;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Node;
+using detail::Tree;
+namespace bj = boost::json;
+
+class Builder {
+ public:
+  static constexpr std::size_t max_array_size = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t max_object_size = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t max_string_size = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t max_key_size = std::numeric_limits<std::uint32_t>::max();
+
+  explicit Builder(Tree& tree) : tree_(tree) {}
+
+  bool on_document_begin(bj::error_code&) { return true; }
+  bool on_document_end(bj::error_code&) { return true; }
+
+  bool on_array_begin(bj::error_code&) { return Open(); }
+  bool on_array_end(std::size_t n, bj::error_code&) { return Close(Kind::Array, n); }
+  bool on_object_begin(bj::error_code&) { return Open(); }
+  bool on_object_end(std::size_t n, bj::error_code&) { return Close(Kind::Object, n); }
+
+  bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) { return Part(s); }
+  bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
+    Node node{.kind = Kind::String};
+    auto [offset, length] = Whole(s);
+    node.offset = offset;
+    node.length = length;
+    Push(node);
+    return true;
+  }
+  bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) { return Part(s); }
+  bool on_key(bj::string_view s, std::size_t, bj::error_code&) {
+    key_ = Whole(s);
+    return true;
+  }
+
+  bool on_number_part(bj::string_view s, bj::error_code&) {
+    number_.append(s.data(), s.size());
+    return true;
+  }
+  bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
+    number_.clear();
+    Node node{.kind = Kind::Integer};
+    node.i = i;
+    Push(node);
+    return true;
+  }
+  bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) {
+    number_.clear();
+    Node node{.kind = Kind::Integer, .isUnsigned = true};
+    node.u = u;
+    Push(node);
+    return true;
+  }
+  bool on_double(double approx, bj::string_view s, bj::error_code&) {
+    number_.append(s.data(), s.size());
+    Node node{.kind = Kind::Double};
+    node.d = Precise(number_, approx);
+    number_.clear();
+    Push(node);
+    return true;
+  }
+  bool on_bool(bool b, bj::error_code&) {
+    Node node{.kind = Kind::Bool};
+    node.b = b;
+    Push(node);
+    return true;
+  }
+  bool on_null(bj::error_code&) {
+    Push(Node{});
+    return true;
+  }
+  bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
+  bool on_comment(bj::string_view, bj::error_code&) { return true; }
+
+  // The index of the root node, once the document is complete.
+  std::uint32_t Finish() {
+    tree_.nodes.push_back(pending_.back());
+    return static_cast<std::uint32_t>(tree_.nodes.size() - 1);
+  }
+
+ private:
+  struct Frame {
+    std::size_t start;  // where the container's children begin in pending_
+    std::pair<std::uint32_t, std::uint32_t> key;
+  };
+
+  static double Precise(const std::string& literal, double approx) {
+    double d = 0;
+    auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), d);
+    if (ec == std::errc::result_out_of_range) {
+      // Too large reads as infinity (no double field accepts it); too small as zero.
+      return std::fabs(approx) > 1 ? std::copysign(std::numeric_limits<double>::infinity(), approx)
+                                   : std::copysign(0.0, approx);
+    }
+    return ec == std::errc() && end == literal.data() + literal.size() ? d : approx;
+  }
+
+  bool Part(bj::string_view s) {
+    if (!inPart_) partStart_ = tree_.chars.size();
+    inPart_ = true;
+    tree_.chars.append(s.data(), s.size());
+    return true;
+  }
+  std::pair<std::uint32_t, std::uint32_t> Whole(bj::string_view s) {
+    std::size_t start = inPart_ ? partStart_ : tree_.chars.size();
+    inPart_ = false;
+    tree_.chars.append(s.data(), s.size());
+    return {static_cast<std::uint32_t>(start),
+            static_cast<std::uint32_t>(tree_.chars.size() - start)};
+  }
+
+  void Push(Node node) {
+    node.keyOffset = key_.first;
+    node.keyLength = key_.second;
+    key_ = {};
+    pending_.push_back(node);
+  }
+  bool Open() {
+    frames_.push_back({pending_.size(), key_});
+    key_ = {};
+    return true;
+  }
+  bool Close(Kind kind, std::size_t n) {
+    Frame frame = frames_.back();
+    frames_.pop_back();
+    Node node{.kind = kind};
+    node.offset = static_cast<std::uint32_t>(tree_.nodes.size());
+    node.length = static_cast<std::uint32_t>(n);
+    tree_.nodes.insert(tree_.nodes.end(), pending_.begin() + static_cast<std::ptrdiff_t>(frame.start),
+                       pending_.end());
+    pending_.resize(frame.start);
+    key_ = frame.key;
+    Push(node);
+    return true;
+  }
+
+  Tree& tree_;
+  std::vector<Node> pending_;  // values whose container is still open
+  std::vector<Frame> frames_;
+  std::pair<std::uint32_t, std::uint32_t> key_{};
+  std::string number_;  // a number literal split across parts
+  std::size_t partStart_ = 0;
+  bool inPart_ = false;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string ParseError(std::size_t at, const bj::error_code& ec) {
+  return "invalid JSON at byte " + std::to_string(at) + ": " + ec.message();
+}
+
+bool AllAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::uint32_t ChildCount(const Node& n) {
+  return n.kind == Kind::Array || n.kind == Kind::Object ? n.length : 0;
+}
+
+bool AsciiEqualFold(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + ('a' - 'A'));
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::expected<Document, std::string> Parse(std::string_view text, Trailing trailing) {
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+    return std::unexpected("the JSON text is too long");
+  // Invalid UTF-8 can only stand inside strings (anywhere else it is a syntax error
+  // either way), so repairing the whole text gives Go's U+FFFD for each broken byte.
+  std::string repaired;
+  if (!AllAscii(text) && !ValidUtf8(text)) {
+    repaired = ToValidUtf8(text);
+    text = repaired;
+  }
+
+  auto tree = std::make_unique<Tree>();
+  tree->chars.reserve(text.size());
+  bj::parse_options options;
+  options.max_depth = kMaxDepth;
+  bj::basic_parser<Builder> parser(options, *tree);
+  bj::error_code ec;
+  std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+  if (ec) return std::unexpected(ParseError(used, ec));
+  if (trailing == Trailing::Reject) {
+    for (std::size_t i = used; i < text.size(); ++i)
+      if (!IsBlank(text[i])) return std::unexpected(ParseError(i, bj::error::extra_data));
+  }
+  std::uint32_t root = parser.handler().Finish();
+  return Document(std::move(tree), root);
+}
+
+Document::Document(std::unique_ptr<detail::Tree> tree, std::uint32_t root)
+    : tree_(std::move(tree)), root_(root) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+bool keyEquals(std::string_view memberKey, std::string_view wanted, Keys keys) {
+  if (keys == Keys::Exact) return memberKey == wanted;
+  return AsciiEqualFold(memberKey, wanted);
+}
+
+Kind Value::kind() const { return tree_ ? tree_->nodes[index_].kind : Kind::Null; }
+
+std::optional<bool> Value::AsBool() const {
+  if (kind() != Kind::Bool) return std::nullopt;
+  return tree_->nodes[index_].b;
+}
+
+std::optional<std::int64_t> Value::AsInt64() const {
+  if (kind() != Kind::Integer) return std::nullopt;
+  const Node& n = tree_->nodes[index_];
+  if (n.isUnsigned) return std::nullopt;
+  return n.i;
+}
+
+std::optional<std::uint64_t> Value::AsUint64() const {
+  if (kind() != Kind::Integer) return std::nullopt;
+  const Node& n = tree_->nodes[index_];
+  if (n.isUnsigned) return n.u;
+  if (n.i < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(n.i);
+}
+
+std::optional<double> Value::AsDouble() const {
+  Kind k = kind();
+  if (k != Kind::Integer && k != Kind::Double) return std::nullopt;
+  const Node& n = tree_->nodes[index_];
+  if (k == Kind::Integer) return n.isUnsigned ? static_cast<double>(n.u) : static_cast<double>(n.i);
+  if (!std::isfinite(n.d)) return std::nullopt;
+  return n.d;
+}
+
+std::optional<std::string_view> Value::AsString() const {
+  if (kind() != Kind::String) return std::nullopt;
+  const Node& n = tree_->nodes[index_];
+  return std::string_view(tree_->chars).substr(n.offset, n.length);
+}
+
+std::size_t Value::size() const { return tree_ ? ChildCount(tree_->nodes[index_]) : 0; }
+
+Value Value::operator[](std::size_t i) const {
+  if (kind() != Kind::Array || i >= size()) return {};
+  return Value(tree_, tree_->nodes[index_].offset + static_cast<std::uint32_t>(i));
+}
+
+Value Value::Find(std::string_view key, Keys keys) const {
+  Value found;
+  for (Member m : members())
+    if (keyEquals(m.key, key, keys)) found = m.value;
+  return found;
+}
+
+Range<Value> Value::elements() const {
+  if (kind() != Kind::Array) return {{nullptr, 0}, {nullptr, 0}};
+  const Node& n = tree_->nodes[index_];
+  return {{tree_, n.offset}, {tree_, n.offset + n.length}};
+}
+
+Range<Member> Value::members() const {
+  if (kind() != Kind::Object) return {{nullptr, 0}, {nullptr, 0}};
+  const Node& n = tree_->nodes[index_];
+  return {{tree_, n.offset}, {tree_, n.offset + n.length}};
+}
+
+std::string_view Value::KeyAt(const detail::Tree* tree, std::uint32_t index) {
+  const Node& n = tree->nodes[index];
+  return std::string_view(tree->chars).substr(n.keyOffset, n.keyLength);
+}
+
+bool Read(Value v, bool& out) {
+  if (v.IsNull()) return true;
+  std::optional<bool> b = v.AsBool();
+  if (!b) return false;
+  out = *b;
+  return true;
+}
+
+bool Read(Value v, double& out) {
+  if (v.IsNull()) return true;
+  std::optional<double> d = v.AsDouble();
+  if (!d) return false;
+  out = *d;
+  return true;
+}
+
+bool Read(Value v, std::string& out) {
+  if (v.IsNull()) return true;
+  std::optional<std::string_view> s = v.AsString();
+  if (!s) return false;
+  out.assign(*s);
+  return true;
+}
+
+Fields::Fields(Value object, Keys keys) : object_(object), keys_(keys) {
+  ok_ = object.IsNull() || object.kind() == Kind::Object;
+}
+
+}  // namespace ostrevane::base::json
