@@ -215,6 +215,57 @@ bool AsciiEqualFold(std::string_view a, std::string_view b) {
   return true;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a \uXXXX escape starting at text[i], or -1.
+int EscapedUnit(std::string_view text, std::size_t i) {
+  if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t k = i + 2; k < i + 6; ++k) {
+    int h = HexValue(text[k]);
+    if (h < 0) return -1;
+    unit = unit * 16 + h;
+  }
+  return unit;
+}
+
+// text with every escaped lone UTF-16 surrogate written as \ufffd, which is how Go reads
+// them (Boost refuses them); pairs stay as they are.
+std::string RepairSurrogateEscapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (!inString || c != '\\') {
+      if (c == '"') inString = !inString;
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    int unit = EscapedUnit(text, i);
+    if (unit < 0xD800 || unit > 0xDFFF) {  // another escape (or not one): copy \ and the next
+      out.append(text.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    int next = EscapedUnit(text, i + 6);
+    if (unit < 0xDC00 && next >= 0xDC00 && next <= 0xDFFF) {
+      out.append(text.substr(i, 12));
+      i += 12;
+    } else {
+      out += "\\ufffd";
+      i += 6;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::expected<Document, std::string> Parse(std::string_view text, Trailing trailing) {
@@ -230,11 +281,18 @@ std::expected<Document, std::string> Parse(std::string_view text, Trailing trail
 
   auto tree = std::make_unique<Tree>();
   tree->chars.reserve(text.size());
+  tree->nodes.reserve(text.size() / 16 + 4);
   bj::parse_options options;
   options.max_depth = kMaxDepth;
   bj::basic_parser<Builder> parser(options, *tree);
   bj::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+  if (ec && text.find("\\u") != std::string_view::npos) {
+    // Boost refuses lone surrogates (some as a plain syntax error); the repair keeps every
+    // byte offset, and runs once: its result holds none.
+    std::string fixed = RepairSurrogateEscapes(text);
+    if (fixed != text) return Parse(fixed, trailing);
+  }
   if (ec) return std::unexpected(ParseError(used, ec));
   if (trailing == Trailing::Reject) {
     for (std::size_t i = used; i < text.size(); ++i)
@@ -299,10 +357,26 @@ Value Value::operator[](std::size_t i) const {
   return Value(tree_, tree_->nodes[index_].offset + static_cast<std::uint32_t>(i));
 }
 
+Value Value::NextMember(std::string_view key, Keys keys, std::uint32_t& cursor) const {
+  if (kind() != Kind::Object) return {};
+  const Node& object = tree_->nodes[index_];
+  std::string_view chars = tree_->chars;
+  for (; cursor < object.length; ++cursor) {
+    std::uint32_t at = object.offset + cursor;
+    const Node& member = tree_->nodes[at];
+    if (keyEquals(chars.substr(member.keyOffset, member.keyLength), key, keys)) {
+      ++cursor;
+      return Value(tree_, at);
+    }
+  }
+  return {};
+}
+
 Value Value::Find(std::string_view key, Keys keys) const {
   Value found;
-  for (Member m : members())
-    if (keyEquals(m.key, key, keys)) found = m.value;
+  std::uint32_t cursor = 0;
+  for (Value v = NextMember(key, keys, cursor); !v.IsAbsent(); v = NextMember(key, keys, cursor))
+    found = v;
   return found;
 }
 

@@ -104,6 +104,9 @@ class Value {
   friend class Iterator<Member>;
   Value(const detail::Tree* tree, std::uint32_t index) : tree_(tree), index_(index) {}
   static std::string_view KeyAt(const detail::Tree* tree, std::uint32_t index);
+  friend class Fields;
+  // The next member at or after position cursor whose key matches; moves cursor past it.
+  Value NextMember(std::string_view key, Keys keys, std::uint32_t& cursor) const;
 
   const detail::Tree* tree_ = nullptr;
   std::uint32_t index_ = 0;
@@ -255,8 +258,10 @@ class Fields {
  private:
   template <typename Fn>
   void ForEachMatch(std::string_view key, Fn&& fn) const {
-    for (Member m : object_.members())
-      if (keyEquals(m.key, key, keys_)) fn(m.value);
+    std::uint32_t cursor = 0;
+    for (Value v = object_.NextMember(key, keys_, cursor); !v.IsAbsent();
+         v = object_.NextMember(key, keys_, cursor))
+      fn(v);
   }
 
   Value object_;

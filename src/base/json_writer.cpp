@@ -16,11 +16,10 @@ void AppendEscape(std::string& out, char32_t r) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(r >> shift) & 0xF]);
 }
 
-template <typename T>
-void AppendChars(std::string& out, T value, auto... format) {
-  char buf[40];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, format...);
-  out.append(buf, end);
+template <typename Integer>
+void AppendChars(std::string& out, Integer value) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 }  // namespace
@@ -49,18 +48,45 @@ void AppendQuoted(std::string& out, std::string_view s) {
 }
 
 void AppendDouble(std::string& out, double d) {
+  // The shortest digits that read back as d, from the exponent form "-d.ddde-XX".
+  char buf[40];
+  char* end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr;
+  std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+  std::size_t e = sci.find('e');
+  std::string_view mantissa = sci.substr(0, e);
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
+
   double magnitude = std::fabs(d);
-  if (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)) {
-    AppendChars(out, d, std::chars_format::fixed);
+  if (magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21)) {
+    // Go writes the exponent with at least one digit: e-07 becomes e-7, e+21 stays.
+    out.append(mantissa);
+    out += exponent < 0 ? "e-" : "e+";
+    AppendChars(out, exponent < 0 ? -exponent : exponent);
     return;
   }
-  std::size_t start = out.size();
-  AppendChars(out, d, std::chars_format::scientific);
-  // Go writes a two-digit negative exponent without its zero: e-07 becomes e-7.
-  std::size_t n = out.size() - start;
-  if (n >= 4 && out[out.size() - 4] == 'e' && out[out.size() - 3] == '-' &&
-      out[out.size() - 2] == '0') {
-    out.erase(out.size() - 2, 1);
+  // Plain form: the same digits, padded with zeros, never the exact binary expansion.
+  if (mantissa.front() == '-') {
+    out.push_back('-');
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (char c : mantissa)
+    if (c != '.') digits.push_back(c);
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return;
+  }
+  std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) {
+    out += digits;
+    out.append(whole - digits.size(), '0');
+  } else {
+    out.append(digits, 0, whole);
+    out.push_back('.');
+    out.append(digits, whole);
   }
 }
 
@@ -139,6 +165,7 @@ void Writer::Open(char bracket) {
 }
 
 void Writer::Close(char bracket) {
+  if (counts_.empty()) return;  // nothing open
   bool empty = counts_.back() == 0;
   counts_.pop_back();
   if (!empty) NewLine();
