@@ -32,9 +32,9 @@ class GameFile {
   ~GameFile();
 
   std::optional<FileStat> Stat() const;
-  // Reads at most size bytes at offset into out (replacing its content); false on a
-  // read error. Fewer bytes than asked mean the end of the file was reached.
-  bool ReadAt(int64_t offset, std::size_t size, std::string& out) const;
+  // Reads at most size bytes at offset into buf: the count read, fewer than asked only
+  // at the end of the file; nullopt on a read error.
+  std::optional<std::size_t> ReadAt(int64_t offset, char* buf, std::size_t size) const;
 
  private:
   explicit GameFile(intptr_t handle) : handle_(handle) {}
@@ -50,7 +50,12 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // The modification time of the file at path, when it can be read.
 std::optional<base::Time> ModTime(const std::string& path);
 
-// The whole content of the file at path, when it can be read.
-std::optional<std::string> ReadWhole(const std::string& path);
+// Appends everything from offset to the end of the file to out; false on a read error,
+// which leaves out as it was.
+bool ReadRest(const GameFile& file, int64_t offset, std::string& out);
+
+// Replaces out with the whole content of the file at path, reusing its storage; false
+// when the file cannot be read.
+bool ReadWhole(const std::string& path, std::string& out);
 
 }  // namespace ostrevane::ed

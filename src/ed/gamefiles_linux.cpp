@@ -47,22 +47,17 @@ std::optional<FileStat> GameFile::Stat() const {
   return FileStat{static_cast<int64_t>(st.st_size), fromTimespec(st.st_mtim)};
 }
 
-bool GameFile::ReadAt(int64_t offset, std::size_t size, std::string& out) const {
-  out.resize(size);
+std::optional<std::size_t> GameFile::ReadAt(int64_t offset, char* buf, std::size_t size) const {
   std::size_t got = 0;
   while (got < size) {
-    ssize_t n = ::pread(static_cast<int>(handle_), out.data() + got, size - got,
+    ssize_t n = ::pread(static_cast<int>(handle_), buf + got, size - got,
                         static_cast<off_t>(offset + static_cast<int64_t>(got)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.clear();
-      return false;
-    }
+    if (n < 0) return std::nullopt;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  out.resize(got);
-  return true;
+  return got;
 }
 
 std::vector<std::string> ListFolder(const std::string& dir) {

@@ -56,8 +56,7 @@ std::optional<FileStat> GameFile::Stat() const {
   return FileStat{size, fromFileTime(info.ftLastWriteTime)};
 }
 
-bool GameFile::ReadAt(int64_t offset, std::size_t size, std::string& out) const {
-  out.resize(size);
+std::optional<std::size_t> GameFile::ReadAt(int64_t offset, char* buf, std::size_t size) const {
   std::size_t got = 0;
   while (got < size) {
     OVERLAPPED at{};
@@ -66,16 +65,14 @@ bool GameFile::ReadAt(int64_t offset, std::size_t size, std::string& out) const 
     at.OffsetHigh = static_cast<DWORD>(pos >> 32);
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
     DWORD n = 0;
-    if (!ReadFile(asHandle(handle_), out.data() + got, want, &n, &at)) {
+    if (!ReadFile(asHandle(handle_), buf + got, want, &n, &at)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
-      out.clear();
-      return false;
+      return std::nullopt;
     }
     if (n == 0) break;
     got += n;
   }
-  out.resize(got);
-  return true;
+  return got;
 }
 
 std::vector<std::string> ListFolder(const std::string& dir) {

@@ -23,7 +23,6 @@ using std::chrono::seconds;
 constexpr base::Duration kStaleStatus = seconds(600);
 constexpr base::Duration kLiveStatus = seconds(120);
 constexpr base::Duration kLiveJournal = seconds(900);
-constexpr std::size_t kReadChunk = 1 << 20;
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
@@ -47,18 +46,6 @@ bool applyLocked(State& s, std::string_view text) {
   return s.Version != before;
 }
 
-// Everything from offset to the end of the file; nullopt on a read error.
-std::optional<std::string> readToEnd(const GameFile& file, int64_t offset, int64_t size) {
-  std::string bytes, chunk;
-  if (size > offset) bytes.reserve(static_cast<std::size_t>(size - offset));
-  for (;;) {
-    if (!file.ReadAt(offset, kReadChunk, chunk)) return std::nullopt;
-    bytes += chunk;
-    offset += static_cast<int64_t>(chunk.size());
-    if (chunk.size() < kReadChunk) return bytes;
-  }
-}
-
 // Reads w.cur from w.off to its end and applies the complete lines. A finished journal
 // (one left behind for a newer one) has its held last line applied too.
 bool readCurrent(Watcher& w, bool finished) {
@@ -68,11 +55,13 @@ bool readCurrent(Watcher& w, bool finished) {
   if (!stat) return false;
   std::string text;
   if (w.off < stat->Size) {
-    std::optional<std::string> bytes = readToEnd(*file, w.off, stat->Size);
-    if (!bytes) return false;  // tried again on the next tick from the same offset
-    w.off += static_cast<int64_t>(bytes->size());
     text = std::move(w.partial);
-    text += *bytes;
+    std::size_t held = text.size();
+    if (!ReadRest(*file, w.off, text)) {  // tried again on the next tick from the same offset
+      w.partial = std::move(text);
+      return false;
+    }
+    w.off += static_cast<int64_t>(text.size() - held);
     w.lastAct = stat->ModTime;
   } else if (finished) {
     text = std::move(w.partial);
@@ -141,10 +130,10 @@ void Watcher::Bootstrap() {
   std::vector<std::string> journals = Journals(Dir);
   {
     std::lock_guard lock(S->Mu);
+    std::string content;  // one buffer for every journal
     for (std::size_t i = 0; i < journals.size(); ++i) {
-      std::optional<std::string> content = ReadWhole(journals[i]);
-      if (!content) continue;
-      std::string_view text = *content;
+      if (!ReadWhole(journals[i], content)) continue;
+      std::string_view text = content;
       if (i + 1 == journals.size()) {
         // The newest journal is followed from here on; an unfinished last line is left
         // for the first tick.
@@ -190,10 +179,12 @@ bool Watcher::pollFiles(bool initial) {
       auto it = mods.find(name);
       if (it != mods.end() && it->second == *mod) continue;
     }
-    std::optional<std::string> content = ReadWhole(path);
-    if (!content || trimmed(*content).empty()) continue;  // read again on the next tick
+    std::string content;
+    if (!ReadWhole(path, content) || trimmed(content).empty()) continue;  // read again next tick
     bool changed = false;
-    if (takeSnapshot(*this, name, *content, *mod, initial, changed)) mods.insert_or_assign(std::string(name), *mod);
+    if (takeSnapshot(*this, name, content, *mod, initial, changed)) {
+      mods.insert_or_assign(std::string(name), *mod);
+    }
     result = result || changed;
   }
   return result;

@@ -56,8 +56,14 @@ class JournalFolder {
   std::filesystem::file_time_type FileTime(std::string_view name) const {
     return std::filesystem::last_write_time(file(name));
   }
+  // Sets the modification time; the Windows run time keeps whole seconds only.
   void SetFileTime(std::string_view name, std::filesystem::file_time_type t) const {
     std::filesystem::last_write_time(file(name), t);
+  }
+  // Rounds the modification time down to a whole second, so that setting the time read
+  // back gives exactly the same time on every system.
+  void Pin(std::string_view name) const {
+    SetFileTime(name, std::chrono::floor<std::chrono::seconds>(FileTime(name)));
   }
   // Moves the modification time by d.
   void Shift(std::string_view name, std::chrono::seconds d) const {

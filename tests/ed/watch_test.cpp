@@ -173,6 +173,7 @@ constexpr std::string_view kRoute =
 TEST(Watcher, SnapshotTakenAgainOnlyWhenItsTimeChanges) {
   Fixture f;
   f.folder.Write("Cargo.json", kCargo);
+  f.folder.Pin("Cargo.json");
   f.w.Bootstrap();
   EXPECT_EQ(f.version(), 1u);
   EXPECT_FALSE(f.w.Poll());
@@ -209,6 +210,7 @@ TEST(Watcher, SnapshotThatIsNotTakenIsReadAgain) {
     Fixture f;
     f.w.Bootstrap();
     f.folder.Write(c.file, c.broken);
+    f.folder.Pin(c.file);
     auto mod = f.folder.FileTime(c.file);
     EXPECT_FALSE(f.w.Poll());
     EXPECT_FALSE(f.w.Poll());
@@ -278,6 +280,7 @@ TEST(Watcher, Live) {
     SCOPED_TRACE(c.name);
     Fixture f;
     f.folder.Write(kJ1, c.running ? kLoadGame : scoop(1));
+    f.folder.Pin(kJ1);
     base::Time journal = f.folder.ModTime(kJ1);
     if (c.statusAge >= 0) {
       f.folder.Write("Status.json", kStatus);
