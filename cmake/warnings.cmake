@@ -9,6 +9,9 @@ endif()
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # GCC 12 in C++23 mode emits std::type_info::operator== inline, and the static
+  # libstdc++ defines it too; both are the same function.
+  add_link_options(-Wl,--allow-multiple-definition)
 endif()
 
 function(ostrevane_warnings target)

@@ -16,6 +16,10 @@ namespace ostrevane::base {
 // any previous file untouched) when the write or the rename fails.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
+// Opens path for appending (creating it), writes data in one write and closes it.
+// Safe to call from several threads: each call's bytes stay together.
+bool AppendToFile(const std::filesystem::path& path, std::string_view data);
+
 // Renames from over to, replacing an existing file (on Windows as well).
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 

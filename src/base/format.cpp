@@ -441,6 +441,11 @@ std::string FormatFixed(double v, int decimals) { return StrconvFloat(v, 'f', st
 
 std::string FormatFloatShortest(double v) { return StrconvFloat(v, 'g', -1, 64); }
 
-double RoundHalfAwayFromZero(double v) { return std::round(v); }
+double RoundHalfAwayFromZero(double v) {
+  // Not std::round: mingw-w64's adds 0.5 first, which turns 0.49999999999999994 into 1.
+  // The fraction v - trunc(v) is exact, so comparing it with one half is too.
+  const double whole = std::trunc(v);
+  return std::fabs(v - whole) >= 0.5 ? whole + std::copysign(1.0, v) : whole;
+}
 
 }  // namespace ostrevane::base

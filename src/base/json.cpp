@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/unicase.h"
 #include "base/utf.h"
 
 namespace ostrevane::base::json {
@@ -203,17 +204,6 @@ std::uint32_t ChildCount(const Node& n) {
   return n.kind == Kind::Array || n.kind == Kind::Object ? n.length : 0;
 }
 
-bool AsciiEqualFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x == y) continue;
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + ('a' - 'A'));
-    if (x != y) return false;
-  }
-  return true;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -310,7 +300,7 @@ Document::~Document() = default;
 
 bool keyEquals(std::string_view memberKey, std::string_view wanted, Keys keys) {
   if (keys == Keys::Exact) return memberKey == wanted;
-  return AsciiEqualFold(memberKey, wanted);
+  return EqualFold(memberKey, wanted);
 }
 
 Kind Value::kind() const { return tree_ ? tree_->nodes[index_].kind : Kind::Null; }

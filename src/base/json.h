@@ -147,8 +147,7 @@ class Document {
 [[nodiscard]] std::expected<Document, std::string> Parse(std::string_view text,
                                                          Trailing trailing = Trailing::Reject);
 
-// True when a member key matches a wanted key under the rule. Fold compares ASCII
-// letters without regard to case for now; the one place to switch to Unicode folding.
+// True when a member key matches a wanted key under the rule (Fold: Unicode case folding).
 bool keyEquals(std::string_view memberKey, std::string_view wanted, Keys keys);
 
 // Read(value, target): stores value into target and gives true; a null or absent value

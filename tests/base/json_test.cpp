@@ -276,6 +276,8 @@ TEST(Json, KeyMatching) {
       {"fold is not prefix", R"({"Names":"a","Nam":"b"})", Keys::Fold, "unset"},
       {"fold leaves non-letters alone", R"({"Name_":"a","Name\u007f":"b"})", Keys::Fold,
        "unset"},
+      // U+212A KELVIN SIGN folds to k, but nothing folds "a" and "e" together.
+      {"fold beyond ASCII", "{\"N\u00c1ME\":\"x\",\"NAME\":\"a\",\"N\\u0061me\":\"b\"}", Keys::Fold, "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,6 +288,15 @@ TEST(Json, KeyMatching) {
     EXPECT_TRUE(f.ok());
     EXPECT_EQ(target, c.expected);
   }
+}
+
+TEST(Json, FoldMatchesUnicodeCaseOrbits) {
+  Document doc = MustParse("{\"\u212Aind\":\"kelvin\",\"\u00c9TAT\":\"e\"}");
+  std::string kind = "unset", etat = "unset";
+  Fields f(doc.root(), Keys::Fold);
+  f.Bind("kind", kind).Bind("\u00e9tat", etat);
+  EXPECT_EQ(kind, "kelvin");
+  EXPECT_EQ(etat, "e");
 }
 
 TEST(Json, DuplicateWithWrongKindFailsEvenWhenALaterOneIsGood) {

@@ -42,7 +42,7 @@ TEST(Sha256, FileMatchesSha256sum) {
   test_support::TempDir dir;
   auto path = dir.path() / "blob.bin";
   std::string data;
-  for (int i = 0; i < 300000; ++i) data.push_back(static_cast<char>((i * 7919) >> 3));
+  for (unsigned i = 0; i < 300000; ++i) data.push_back(static_cast<char>((i * 7919u) >> 3));
   std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
   auto digest = Sha256File(path);
   ASSERT_TRUE(digest.has_value()) << digest.error();

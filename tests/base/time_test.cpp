@@ -209,35 +209,41 @@ TEST(Time, FormatDateTimeWithOffsets) {
   }
 }
 
-#ifndef _WIN32
-// Runs with the process's zone set to a fixed POSIX rule, then restores it.
+// Runs with the process's zone set to a fixed rule, then restores it.
 class FixedZone : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    setenv("TZ", "XYZ-2", 1);  // two hours ahead of UTC all year
-    tzset();
+    SetZone("XYZ-2");  // two hours ahead of UTC all year
   }
-  void TearDown() override {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
+  void TearDown() override { SetZone(saved_ ? saved_->c_str() : nullptr); }
+
+ private:
+  static void SetZone(const char* tz) {
+#ifdef _WIN32
+    _putenv_s("TZ", tz ? tz : "");
+    _tzset();
+#else
+    if (tz) {
+      setenv("TZ", tz, 1);
     } else {
       unsetenv("TZ");
     }
     tzset();
+#endif
   }
-
- private:
   std::optional<std::string> saved_;
 };
 
 TEST_F(FixedZone, LocalDateTime) {
   EXPECT_EQ(FormatLocalDateTime(Time::FromUnix(1741381499)), "2025-03-07 23:04:59");
+  EXPECT_EQ(LocalUtcOffset(Time::FromUnix(1741381499)), std::chrono::hours(2));
+  // Beyond the C library's range (the Windows CRT knows 1970 to 3000 only) the
+  // nearest known offset stands in, which a fixed zone makes exact.
   EXPECT_EQ(FormatLocalDateTime(Time::FromUnix(-86'400 * 365)), "1969-01-01 02:00:00");
   EXPECT_EQ(FormatLocalDateTime(FromCivil({.year = 5000, .month = 12, .day = 31, .hour = 23})), "5001-01-01 01:00:00");
-  EXPECT_EQ(LocalUtcOffset(Time{}), hours(2));
+  EXPECT_EQ(LocalUtcOffset(Time{}), std::chrono::hours(2));
 }
-#endif
 
 TEST(Time, LocalDateTimeIsWellFormedAcrossTheRange) {
   // Outside the C library's range (the Windows CRT stops at 1970 and 3000) the

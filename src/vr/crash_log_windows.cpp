@@ -1,0 +1,117 @@
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "vr/crash_log_platform.h"
+
+namespace ostrevane::vr {
+namespace {
+
+HANDLE crashFile = INVALID_HANDLE_VALUE;  // set once at start, read by the exception filter
+
+void writeTo(HANDLE h, const char* s, std::size_t n) {
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return;
+  DWORD written = 0;
+  WriteFile(h, s, static_cast<DWORD>(n), &written, nullptr);
+}
+
+void writeBoth(const char* s, std::size_t n) {
+  writeTo(GetStdHandle(STD_ERROR_HANDLE), s, n);
+  writeTo(crashFile, s, n);
+}
+
+void writeBoth(const char* s) { writeBoth(s, std::strlen(s)); }
+
+void writeHex(unsigned long long v, int digits) {
+  char buf[2 + 16];
+  buf[0] = '0';
+  buf[1] = 'x';
+  for (int i = 0; i < digits; ++i) buf[2 + i] = "0123456789abcdef"[(v >> (4 * (digits - 1 - i))) & 15];
+  writeBoth(buf, static_cast<std::size_t>(2 + digits));
+}
+
+// "  module.dll+0x1234" for one code address.
+void writeFrame(DWORD64 pc) {
+  writeBoth("  ");
+  HMODULE mod = nullptr;
+  if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCWSTR>(pc), &mod)) {
+    char name[MAX_PATH];
+    DWORD n = GetModuleFileNameA(mod, name, MAX_PATH);
+    const char* base = name;
+    for (DWORD i = 0; i < n; ++i) {
+      if (name[i] == '\\' || name[i] == '/') base = name + i + 1;
+    }
+    writeBoth(base, static_cast<std::size_t>(name + n - base));
+    writeBoth("+");
+    writeHex(pc - reinterpret_cast<DWORD64>(mod), 8);
+  } else {
+    writeHex(pc, 16);
+  }
+  writeBoth("\r\n");
+}
+
+void writeTrace(const CONTEXT* start) {
+  writeBoth("stack:\r\n");
+  CONTEXT ctx = *start;
+  for (int depth = 0; depth < 64 && ctx.Rip != 0; ++depth) {
+    writeFrame(ctx.Rip);
+    DWORD64 imageBase = 0;
+    PRUNTIME_FUNCTION fn = RtlLookupFunctionEntry(ctx.Rip, &imageBase, nullptr);
+    if (!fn) {
+      // A leaf function: the return address is on top of the stack.
+      ctx.Rip = *reinterpret_cast<DWORD64*>(ctx.Rsp);
+      ctx.Rsp += 8;
+      continue;
+    }
+    PVOID handlerData = nullptr;
+    DWORD64 establisher = 0;
+    RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, ctx.Rip, fn, &ctx, &handlerData, &establisher, nullptr);
+  }
+}
+
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* ep) {
+  writeBoth("unhandled exception ");
+  writeHex(ep->ExceptionRecord->ExceptionCode, 8);
+  writeBoth(" at ");
+  writeHex(reinterpret_cast<unsigned long long>(ep->ExceptionRecord->ExceptionAddress), 16);
+  writeBoth("\r\n");
+  writeTrace(ep->ContextRecord);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void onTerminate() {
+  writeBoth("terminate called");
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      writeBoth(" after an unhandled exception: ");
+      writeBoth(ex.what());
+    } catch (...) {
+      writeBoth(" after an unhandled exception");
+    }
+  }
+  writeBoth("\r\n");
+  CONTEXT ctx{};
+  RtlCaptureContext(&ctx);
+  writeTrace(&ctx);
+  std::_Exit(3);
+}
+
+}  // namespace
+
+void openCrashLog(const std::filesystem::path& path, std::string_view header) {
+  HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, header.data(), static_cast<DWORD>(header.size()), &written, nullptr);
+  crashFile = h;
+  SetUnhandledExceptionFilter(onUnhandledException);
+  std::set_terminate(onTerminate);
+}
+
+}  // namespace ostrevane::vr

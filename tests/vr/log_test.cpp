@@ -1,0 +1,143 @@
+#include "vr/log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "base/files.h"
+#include "base/folders.h"
+#include "test_support/temp_dir.h"
+
+namespace ostrevane::vr {
+namespace {
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { base::OverrideFolders({dir.path() / "config", dir.path() / "cache", dir.path() / "tmp"}); }
+  void TearDown() override { base::ClearFolderOverride(); }
+
+  std::string read(const std::filesystem::path& p) { return base::ReadFile(p).value_or("<missing>"); }
+  std::filesystem::path logFile() { return dir.path() / "cache" / "Ostrevane" / "vr.log"; }
+
+  test_support::TempDir dir;
+};
+
+TEST_F(LogTest, LinesCarryLocalTimeTwoBlanksAndCrLf) {
+  EXPECT_EQ(logPath(), logFile());
+  EXPECT_TRUE(std::filesystem::is_directory(logFile().parent_path()));
+  vrLog("IN VR");
+  vrLog("");
+  vrLog("two\nlines stay one entry");
+  std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )");
+  std::string text = read(logFile());
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(std::regex_search(lines[0], line));
+  EXPECT_EQ(lines[0].substr(21), "IN VR");
+  EXPECT_EQ(lines[1].size(), 21u);
+  EXPECT_EQ(lines[2].substr(21), "two\nlines stay one entry");
+}
+
+TEST_F(LogTest, RotatesOnlyAboveTheLimit) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    bool rotated;
+  };
+  const Case cases[] = {
+      {"exactly at the limit", kLogRotateBytes, false},
+      {"one byte more", kLogRotateBytes + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(base::WithSuffix(logFile(), ".old"));
+    logPath();
+    std::ofstream(logFile(), std::ios::binary | std::ios::trunc) << std::string(c.size, 'x');
+    vrLog("next");
+    std::string old = read(base::WithSuffix(logFile(), ".old"));
+    std::string cur = read(logFile());
+    if (c.rotated) {
+      EXPECT_EQ(old.size(), c.size);
+      EXPECT_THAT(cur, ::testing::EndsWith("  next\r\n"));
+      EXPECT_LT(cur.size(), 64u);
+    } else {
+      EXPECT_EQ(old, "<missing>");
+      EXPECT_EQ(cur.size(), c.size + 27);
+    }
+  }
+}
+
+TEST_F(LogTest, ConcurrentRotationKeepsTheHistory) {
+  logPath();
+  std::string history(300000, 'h');
+  std::ofstream(logFile(), std::ios::binary) << history;
+  std::vector<std::thread> tasks;
+  for (int i = 0; i < 16; ++i) tasks.emplace_back([] { vrLog("from a task"); });
+  for (auto& t : tasks) t.join();
+  EXPECT_EQ(read(base::WithSuffix(logFile(), ".old")), history);
+  std::string cur = read(logFile());
+  std::size_t count = 0;
+  for (std::size_t p = cur.find("from a task"); p != std::string::npos; p = cur.find("from a task", p + 1)) ++count;
+  EXPECT_EQ(count, 16u);
+}
+
+TEST_F(LogTest, WithoutCacheFolderTheLogGoesToTemp) {
+  base::OverrideFolders({std::nullopt, std::nullopt, dir.path() / "tmp"});
+  EXPECT_EQ(logPath(), dir.path() / "tmp" / "Ostrevane" / "vr.log");
+  vrLog("hello");
+  EXPECT_THAT(read(dir.path() / "tmp" / "Ostrevane" / "vr.log"), ::testing::EndsWith("  hello\r\n"));
+  // No crash log without a cache folder.
+  logCrashes("vr-crash.log");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "tmp" / "Ostrevane" / "vr-crash.log"));
+}
+
+// crash_probe (built beside this test) calls logCrashes and then crashes.
+int runProbe(const std::filesystem::path& cache, const char* how) {
+  auto exe = base::ExecutablePath();
+  if (!exe) return -1;
+#ifdef _WIN32
+  auto probe = exe->parent_path() / "crash_probe.exe";
+#else
+  auto probe = exe->parent_path() / "crash_probe";
+#endif
+  std::string cmd = "\"" + base::PathToUtf8(probe) + "\" \"" + base::PathToUtf8(cache) + "\" " + how;
+#ifdef _WIN32
+  cmd = "\"" + cmd + "\"";  // cmd.exe strips one pair of quotes around the whole line
+  cmd += " 2>NUL";
+#else
+  // Under AddressSanitizer the probe's own crash handler must be allowed to run.
+  cmd = "ASAN_OPTIONS=allow_user_segv_handler=1 " + cmd + " 2>/dev/null";
+#endif
+  return std::system(cmd.c_str());
+}
+
+TEST_F(LogTest, CrashLogGetsAHeaderPerStartAndTheReport) {
+  auto cache = dir.path() / "cache";
+  runProbe(cache, "clean");
+  runProbe(cache, "segv");
+  std::string text = read(cache / "Ostrevane" / "vr-crash.log");
+  std::regex header(R"(\r\n==== 0\.7\.1 started \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\r\n)");
+  auto begin = std::sregex_iterator(text.begin(), text.end(), header);
+  EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 2) << text;
+  EXPECT_EQ(text.rfind("\r\n====", 0), 0u) << "each header is preceded by an empty line";
+#ifdef _WIN32
+  EXPECT_THAT(text, ::testing::HasSubstr("unhandled exception 0xc0000005"));
+#else
+  EXPECT_THAT(text, ::testing::HasSubstr("SIGSEGV"));
+#endif
+  EXPECT_THAT(text, ::testing::HasSubstr("stack:"));
+}
+
+}  // namespace
+}  // namespace ostrevane::vr
