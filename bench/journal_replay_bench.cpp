@@ -5,8 +5,9 @@
 //   build/linux/bench/journal_replay_bench --benchmark_counters_tabular=true
 //
 // The linux preset is a debug build; for figures worth comparing, build it optimised:
-//   cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-//     -DOSTREVANE_TESTS=OFF -DOSTREVANE_BENCH=ON && cmake --build build/bench-release
+//   cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//         -DOSTREVANE_TESTS=OFF -DOSTREVANE_BENCH=ON
+//   cmake --build build/bench-release
 //
 // Throughput is bytes and lines of journal per second of replay; peak_MiB is how far
 // the process's resident memory rose above its level before the replay.

@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include "ed/gamefiles.h"
 #include "ed/journal_folder.h"
+#include "ed/journals.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -55,6 +57,21 @@ TEST(Watcher, BootstrapReplaysEveryJournalInOrder) {
   EXPECT_EQ(f.w.lastAct, f.folder.ModTime("Journal.2021-03-15T080000.01.log"));
   EXPECT_FALSE(f.w.Poll());
   EXPECT_EQ(f.state->Version, 10u);
+
+  // The same as applying every line of every journal in order.
+  State direct;
+  for (const std::string& path : Journals(f.folder.path())) {
+    std::string content;
+    ASSERT_TRUE(ReadWhole(path, content));
+    applyAll(direct, content);
+  }
+  EXPECT_EQ(direct.Version, f.state->Version);
+  EXPECT_EQ(direct.LastEvent, f.state->LastEvent);
+  EXPECT_EQ(direct.FuelUsed, f.state->FuelUsed);
+  EXPECT_EQ(direct.FuelLevel, f.state->FuelLevel);
+  EXPECT_EQ(direct.FuelCap, f.state->FuelCap);
+  EXPECT_EQ(direct.sysPos, f.state->sysPos);
+  EXPECT_EQ(direct.DockedMarket, f.state->DockedMarket);
 }
 
 TEST(Watcher, BootstrapOfTheNewestJournalThenTheFirstPoll) {
