@@ -9,81 +9,122 @@ namespace ostrevane::ed {
 
 namespace json = base::json;
 
+namespace {
+
+// Binds an object's members in one pass, with the binder's rules: bind(key, value)
+// gives false for a value of the wrong kind; null binds nothing; any other kind fails.
+template <typename Fn>
+bool eachMember(json::Value v, Fn&& bind) {
+  if (v.IsNull()) return true;
+  if (v.kind() != json::Kind::Object) return false;
+  bool ok = true;
+  for (json::Member m : v.members()) ok = bind(m.key, m.value) && ok;
+  return ok;
+}
+
+}  // namespace
+
 // Element readers of the event's lists and nested objects, found by the JSON
-// binder's list reading through argument-dependent lookup.
+// binder's list reading through argument-dependent lookup. Lockers and material lists
+// hold hundreds of elements, so each reader makes one pass over the members.
 bool Read(json::Value v, nameCount& out) {
-  json::Fields f(v);
-  f.Bind("Name", out.Name).Bind("Name_Localised", out.NameLoc);
-  f.Bind("Count", out.Count).Bind("Proportion", out.Proportion);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Name") return Read(value, out.Name);
+    if (key == "Name_Localised") return Read(value, out.NameLoc);
+    if (key == "Count") return Read(value, out.Count);
+    if (key == "Proportion") return Read(value, out.Proportion);
+    return true;
+  });
 }
 
 bool Read(json::Value v, matQty& out) {
-  json::Fields f(v);
-  f.Bind("Material", out.Material).Bind("Quantity", out.Quantity);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Material") return Read(value, out.Material);
+    if (key == "Quantity") return Read(value, out.Quantity);
+    return true;
+  });
 }
 
 bool Read(json::Value v, signalCount& out) {
-  json::Fields f(v);
-  f.Bind("Type", out.Type).Bind("Type_Localised", out.TypeLoc).Bind("Count", out.Count);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Type") return Read(value, out.Type);
+    if (key == "Type_Localised") return Read(value, out.TypeLoc);
+    if (key == "Count") return Read(value, out.Count);
+    return true;
+  });
 }
 
 bool Read(json::Value v, genusName& out) {
-  json::Fields f(v);
-  f.Bind("Genus", out.Genus).Bind("Genus_Localised", out.GenusLoc);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Genus") return Read(value, out.Genus);
+    if (key == "Genus_Localised") return Read(value, out.GenusLoc);
+    return true;
+  });
 }
 
 bool Read(json::Value v, systemRef& out) {
-  json::Fields f(v);
-  f.Bind("SystemName", out.SystemName);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "SystemName") return Read(value, out.SystemName);
+    return true;
+  });
 }
 
 bool Read(json::Value v, missionRef& out) {
-  json::Fields f(v);
-  f.Bind("MissionID", out.MissionID);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "MissionID") return Read(value, out.MissionID);
+    return true;
+  });
 }
 
 bool Read(json::Value v, carrierFinance& out) {
-  json::Fields f(v);
-  f.Bind("CarrierBalance", out.CarrierBalance).Bind("AvailableBalance", out.AvailableBalance);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "CarrierBalance") return Read(value, out.CarrierBalance);
+    if (key == "AvailableBalance") return Read(value, out.AvailableBalance);
+    return true;
+  });
 }
 
 bool Read(json::Value v, carrierSpace& out) {
-  json::Fields f(v);
-  f.Bind("FreeSpace", out.FreeSpace);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "FreeSpace") return Read(value, out.FreeSpace);
+    return true;
+  });
 }
 
 bool Read(json::Value v, moduleRef& out) {
-  json::Fields f(v);
-  f.Bind("Slot", out.Slot).Bind("Item", out.Item);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Slot") return Read(value, out.Slot);
+    if (key == "Item") return Read(value, out.Item);
+    return true;
+  });
 }
 
 bool Read(json::Value v, engineerRef& out) {
-  json::Fields f(v);
-  f.Bind("Engineer", out.Engineer).Bind("Progress", out.Progress).Bind("Rank", out.Rank);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Engineer") return Read(value, out.Engineer);
+    if (key == "Progress") return Read(value, out.Progress);
+    if (key == "Rank") return Read(value, out.Rank);
+    return true;
+  });
 }
 
 bool Read(json::Value v, resourceNeed& out) {
-  json::Fields f(v);
-  f.Bind("Name", out.Name).Bind("Name_Localised", out.NameLoc);
-  f.Bind("RequiredAmount", out.RequiredAmount).Bind("ProvidedAmount", out.ProvidedAmount);
-  f.Bind("Payment", out.Payment);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Name") return Read(value, out.Name);
+    if (key == "Name_Localised") return Read(value, out.NameLoc);
+    if (key == "RequiredAmount") return Read(value, out.RequiredAmount);
+    if (key == "ProvidedAmount") return Read(value, out.ProvidedAmount);
+    if (key == "Payment") return Read(value, out.Payment);
+    return true;
+  });
 }
 
 bool Read(json::Value v, contribution& out) {
-  json::Fields f(v);
-  f.Bind("Name", out.Name).Bind("Amount", out.Amount);
-  return f.ok();
+  return eachMember(v, [&](std::string_view key, json::Value value) {
+    if (key == "Name") return Read(value, out.Name);
+    if (key == "Amount") return Read(value, out.Amount);
+    return true;
+  });
 }
 
 namespace {
