@@ -17,7 +17,8 @@ function(ostrevane_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     OSTREVANE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    OSTREVANE_SAMPLES="${CMAKE_SOURCE_DIR}/../shared/data/journal-samples")
+    OSTREVANE_SAMPLES="${CMAKE_SOURCE_DIR}/../shared/data/journal-samples"
+    OSTREVANE_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   ostrevane_warnings(${name})
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})

@@ -14,6 +14,12 @@ add_library(thirdparty_headers INTERFACE)
 target_include_directories(thirdparty_headers SYSTEM INTERFACE ${OSTREVANE_THIRDPARTY_INCLUDE})
 target_compile_definitions(thirdparty_headers INTERFACE BOOST_JSON_NO_LIB BOOST_CONTAINER_NO_LIB)
 
+# zlib decodes gzip replies on Windows and makes the test server's gzip bodies.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB REQUIRED)
+
 if(NOT WIN32)
   find_package(CURL REQUIRED)
   find_package(OpenSSL REQUIRED COMPONENTS Crypto)

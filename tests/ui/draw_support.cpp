@@ -1,0 +1,54 @@
+#include "draw_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace ostrevane::ui {
+
+const Fonts& testFonts() {
+  static const Fonts fonts = [] {
+    std::expected<Fonts, std::string> loaded = LoadFonts();
+    if (!loaded) {
+      std::fprintf(stderr, "built-in fonts: %s\n", loaded.error().c_str());
+      std::abort();
+    }
+    return std::move(*loaded);
+  }();
+  return fonts;
+}
+
+Color pixelAt(const Image& img, int x, int y) {
+  const std::uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void writePng(const Image& img, std::string_view name) {
+  if (img.Width < 1 || img.Height < 1) return;
+  std::vector<std::uint8_t> straight(img.Pix);
+  for (std::size_t i = 0; i < straight.size(); i += 4) {
+    const unsigned a = straight[i + 3];
+    for (int k = 0; k < 3; ++k)
+      straight[i + k] =
+          a == 0 ? 0 : std::uint8_t(std::min(255u, (straight[i + k] * 255u + a / 2) / a));
+  }
+  const std::filesystem::path dir = OSTREVANE_TEST_OUTPUT;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = (dir / (std::string(name) + ".png")).string();
+  stbi_write_png(path.c_str(), img.Width, img.Height, 4, straight.data(), img.Width * 4);
+}
+
+}  // namespace ostrevane::ui

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the drawing tests: the loaded fonts, pixel probes and PNG output.
+
+#include <ostream>
+#include <string_view>
+
+#include "ui/fonts.h"
+#include "ui/geometry.h"
+#include "ui/image.h"
+
+namespace ostrevane::ui {
+
+// The built-in fonts, loaded once for the whole test binary.
+const Fonts& testFonts();
+
+// The stored (premultiplied) bytes of one pixel.
+Color pixelAt(const Image& img, int x, int y);
+
+// Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
+void writePng(const Image& img, std::string_view name);
+
+inline std::ostream& operator<<(std::ostream& os, Color c) {
+  return os << "(" << int(c.R) << ", " << int(c.G) << ", " << int(c.B) << ", " << int(c.A)
+            << ")";
+}
+
+}  // namespace ostrevane::ui
