@@ -1,0 +1,70 @@
+#pragma once
+// Combat: the ship targeted, the kill log, the credits earned by kills and not yet
+// handed in, and the progress towards the next combat rank.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/time.h"
+#include "ed/forward.h"
+
+namespace ostrevane::ed {
+
+// One entry of the kill log.
+struct Kill {
+  base::Time At;
+  std::string Ship;    // what was killed, as shown
+  int64_t Rank = -1;   // victim's combat rank index 0..8, -1 unknown
+  int64_t Reward = 0;  // credits
+  std::string Kind;    // "BOUNTY", "BOND" or "PVP"
+  double XP = -1;      // percent of combat rank progress earned, -1 unknown
+};
+
+// The session's combat counters; the value field Combat of State.
+struct Combat {
+  int64_t Kills = 0;
+  int64_t UnclaimedBounty = 0;  // credits
+  int64_t UnclaimedBonds = 0;   // credits
+  std::vector<Kill> Log;        // oldest first, at most 200
+};
+
+// The ship currently locked; held by Target of State, absent while nothing is locked.
+struct Target {
+  base::Time At;       // the last targeting event
+  std::string Ship;    // shown ship name
+  std::string Pilot;   // the pilot's shown name
+  int64_t Rank = -1;   // combat rank index 0..8, -1 unknown
+  int64_t ScanStage = 0;
+  double Shield = 0;   // percent
+  double Hull = 0;     // percent
+  std::string Legal;
+  int64_t Bounty = 0;  // credits
+  std::string Faction;
+};
+
+// The rank last seen for a ship type; targets of State, keyed by the lower-cased
+// internal ship name.
+struct targetSeen {
+  int64_t rank = -1;  // -1 when the rank name was not recognised
+  base::Time at;
+  std::string name;   // shown ship name
+};
+
+// One combat progress checkpoint; combatPts of State, oldest first, at most 400.
+struct combatPoint {
+  base::Time at;
+  int64_t rank = 0;   // combat rank index held when the checkpoint came
+  int64_t prog = 0;   // combat progress percent reported
+  double cumW = 0;    // the running kill weight at that moment
+};
+
+// Journal steps, run by the dispatcher under Mu.
+// "Bounty", "FactionKillBond", "PVPKill", "ShipTargeted", "RedeemVoucher", "Interdicted".
+void applyCombat(State& s, const ev& e);
+// A "Progress" event that carries a combat progress percent.
+void combatCheckpoint(State& s, base::Time at, int64_t progress);
+// The start of a game session ("Fileheader").
+void resetSession(Combat& c);
+
+}  // namespace ostrevane::ed

@@ -1,0 +1,15 @@
+#include "ed/exobiology.h"
+
+#include "ed/event.h"
+#include "ed/state.h"
+
+// Not folded in yet: these events are decoded and counted by ApplyLine and change
+// nothing else.
+
+namespace ostrevane::ed {
+
+void scanOrganic(State&, const ev&) {}
+
+void sellOrganic(State&, const ev&) {}
+
+}  // namespace ostrevane::ed

@@ -1,0 +1,64 @@
+#pragma once
+// Exploration: the current star system with its scanned bodies, and the value of
+// exploration data not yet sold.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ed/exobiology.h"
+#include "ed/forward.h"
+#include "ed/position.h"
+
+namespace ostrevane::ed {
+
+struct Body {
+  int64_t ID = 0;             // body id within the system ("BodyID")
+  std::string Name;           // full body name
+  std::string Short;          // the name without the system name
+  bool Star = false;
+  std::string Class;          // star type or planet class as the game writes it
+  bool Terraformable = false;
+  double DistLS = 0;          // light seconds from the arrival point
+  bool Landable = false;
+  double Mass = 0;            // solar masses for a star, Earth masses for a planet
+  bool WasDiscovered = false;
+  bool WasMapped = false;
+  bool WasFootfalled = false;
+  bool FootfallKnown = false; // the scan carried "WasFootfalled"
+  bool NavBeacon = false;     // known only from a nav-beacon data scan
+  bool Mapped = false;        // mapped by the commander with surface probes
+  bool Efficient = false;     // that mapping met the efficiency target
+  int64_t Bio = 0;            // biological signals reported
+  std::vector<GenusRef> Genuses;
+};
+
+// The current star system; held by Sys of State, replaced on arrival elsewhere.
+struct System {
+  std::string Name;
+  int64_t Addr = 0;           // the system's 64-bit address
+  std::string StarClass;      // class of the primary star; empty until known
+  Vec3 Pos{};                 // galactic position, light years
+  int64_t Population = 0;
+  bool Honked = false;        // a discovery scan has been made
+  int64_t BodyCount = 0;      // bodies the discovery scan reported
+  bool AllFound = false;
+  std::map<int64_t, std::unique_ptr<Body>> Bodies;  // by body id
+};
+
+// The credit value recorded for one body of unsold exploration data.
+struct unsoldBody {
+  int64_t Value = 0;
+};
+
+// Journal steps, run by the dispatcher under Mu.
+void scan(State& s, const ev& e);             // "Scan"
+void discoveryScan(State& s, const ev& e);    // "FSSDiscoveryScan"
+void allBodiesFound(State& s, const ev& e);   // "FSSAllBodiesFound"
+void mappingDone(State& s, const ev& e);      // "SAAScanComplete"
+void bodySignals(State& s, const ev& e);      // "FSSBodySignals", "SAASignalsFound"
+void sellExploration(State& s, const ev& e);  // "SellExplorationData", "MultiSellExplorationData"
+
+}  // namespace ostrevane::ed

@@ -1,0 +1,53 @@
+#include "ed/locker.h"
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+#include "base/json.h"
+#include "ed/event.h"
+#include "ed/state.h"
+
+namespace ostrevane::ed {
+
+namespace json = base::json;
+
+namespace {
+
+// The four lists of a ship locker or backpack, as the journal line and the snapshot
+// both write them.
+struct lockerFile {
+  std::vector<nameCount> Items, Components, Consumables, Data;
+  bool anyList = false;  // at least one of the lists is present
+};
+
+std::optional<lockerFile> decodeLocker(std::string_view content) {
+  std::expected<json::Document, std::string> doc = json::Parse(content);
+  if (!doc) return std::nullopt;
+  json::Fields f(doc->root());
+  lockerFile l;
+  f.Bind("Items", l.Items).Bind("Components", l.Components);
+  f.Bind("Consumables", l.Consumables).Bind("Data", l.Data);
+  if (!f.ok()) return std::nullopt;
+  l.anyList = f.Has("Items") || f.Has("Components") || f.Has("Consumables") || f.Has("Data");
+  return l;
+}
+
+}  // namespace
+
+// Not folded in yet: the locker and backpack counts are not kept; a snapshot that
+// would be taken only counts.
+bool ApplyShipLocker(State& s, std::string_view content) {
+  std::optional<lockerFile> l = decodeLocker(content);
+  if (!l || !l->anyList) return false;
+  ++s.Version;
+  return true;
+}
+
+bool ApplyBackpack(State& s, std::string_view content) {
+  if (!decodeLocker(content)) return false;
+  ++s.Version;
+  return true;
+}
+
+}  // namespace ostrevane::ed

@@ -1,0 +1,60 @@
+#pragma once
+// Mining: the session's refined tons, the last prospected asteroid and the fitted
+// limpet controller that times the collectors.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/time.h"
+#include "ed/forward.h"
+
+namespace ostrevane::ed {
+
+// Tons refined of one commodity.
+struct Refined {
+  std::string Key;    // commodity key
+  std::string Label;  // shown name
+  int64_t Tons = 0;
+  base::Time Last;    // its last refined ton
+};
+
+// One material of a prospected asteroid.
+struct ProspectMat {
+  std::string Key;    // commodity key
+  std::string Label;  // shown name
+  double Pct = 0;     // share in percent
+};
+
+// The last prospected asteroid.
+struct Prospect {
+  std::vector<ProspectMat> Materials;  // largest share first
+  std::string Content;                 // "HIGH", "MEDIUM", "LOW" or empty
+  std::string Motherlode;              // shown name of a core material; empty when none
+  double Remaining = 0;                // percent of the asteroid left
+  base::Time At;
+};
+
+// One mining session; held by Mining of State, absent until the first mining event.
+struct Mining {
+  base::Time Start;
+  base::Time Last;
+  std::map<std::string, std::unique_ptr<ed::Refined>, std::less<>> Refined;  // by commodity key
+  std::unique_ptr<ed::Prospect> Prospect;                                   // absent until one
+  std::vector<base::Time> launches;  // collector launches still counted, oldest first
+};
+
+// The fitted limpet controller; the value field Collector of State.
+struct Controller {
+  std::string Item;        // the module's lower-cased internal name; empty when none
+  int64_t MaxActive = 0;   // limpets working at once; 0 when not limited
+  base::Duration Life{};   // a limpet's working life; 0 when unknown
+};
+
+// Journal steps, run by the dispatcher under Mu.
+// "Loadout", "LaunchDrone", "ProspectedAsteroid", "MiningRefined", "AsteroidCracked".
+void applyMining(State& s, const ev& e);
+
+}  // namespace ostrevane::ed

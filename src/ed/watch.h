@@ -1,0 +1,57 @@
+#pragma once
+// The journal watcher: replays every journal of the folder into the State once, then
+// follows the newest journal and the six companion snapshots, and tells whether the
+// game is live.
+//
+// One task at a time uses a Watcher (it has no lock of its own); it takes State's Mu
+// itself, once around the whole replay, once per batch of appended lines and once
+// per snapshot taken, so the caller must not hold it. Files are read outside the lock.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/time.h"
+#include "ed/forward.h"
+
+namespace ostrevane::ed {
+
+// The snapshots beside the journals, in the order each pass reads them.
+inline constexpr std::string_view kSnapshots[] = {"Status.json",     "NavRoute.json",
+                                                  "Market.json",     "Cargo.json",
+                                                  "ShipLocker.json", "Backpack.json"};
+
+struct Watcher {
+  std::string Dir;                      // the journal folder
+  State* S = nullptr;                   // the state fed
+  std::string cur;                      // full path of the journal followed; empty until known
+  int64_t off = 0;                      // offset in cur of the first byte not yet read
+  std::string partial;                  // the unfinished last line held back from the last read
+  std::map<std::string, base::Time, std::less<>> mods;  // snapshot name -> time last taken
+  base::Time lastAct;                   // modification time of cur at the last read with news
+  std::function<base::Time()> Now = base::Now;  // the wall clock (tests set their own)
+
+  // The start-up replay of every journal, oldest first, then a first snapshot pass.
+  void Bootstrap();
+  // One tick: the lines appended to the newest journal and the changed snapshots; true
+  // when a line changed Version or a snapshot was taken.
+  bool Poll();
+  // Whether the game is live: it runs, and "Status.json" changed within 2 minutes or
+  // the journal within 15.
+  bool Live();
+
+  // The snapshot pass; initial for the one at start-up.
+  bool pollFiles(bool initial);
+
+};
+
+// A Watcher for the folder and the state.
+Watcher NewWatcher(std::string dir, State& s);
+
+// After trimming white space the text is at least two bytes, starts with "{" and
+// ends with "}".
+bool jsonOK(std::string_view text);
+
+}  // namespace ostrevane::ed
