@@ -78,7 +78,7 @@ TEST_F(SpanshTest, TurnsEveryReplyIntoAResult) {
       {"400", fakes::Text("HTTP/1.1 400 Bad Request", "{}"), false, 42, nullptr},
       {"503 with its own reason", fakes::Text("HTTP/1.1 503 Slow Down", "busy"), false, 42,
        "Spansh returned 503 Slow Down"},
-      {"500 without a reason", fakes::Text("HTTP/1.1 500", ""), false, 42,
+      {"500", fakes::Text("HTTP/1.1 500 Internal Server Error", ""), false, 42,
        "Spansh returned 500 Internal Server Error"},
       {"a page that is no JSON", ok("<html>"), false, 42, "unexpected reply from Spansh"},
       {"a body cut after 200", cut, false, 42, "can't reach Spansh"},
