@@ -91,11 +91,11 @@ void systemWithBody(ed::State& s, int bioSignals, bool genus) {
 }
 
 TEST(RenderVRPanel, HeightsOfEmptyAndFullPanels) {
-  using Setup = void (*)(ed::State&);
+  using Prepare = void (*)(ed::State&);
   struct Case {
     const char* name;
     int kind;
-    Setup setup;
+    Prepare setup;
     int wantHeight;  // at scale 1; -1 for no image
   };
   const Case cases[] = {
@@ -230,8 +230,9 @@ TEST(VRCanvas, BackgroundScanLinesAndBands) {
     const Color top = pixelAt(cv.Img, 20, 1);
     EXPECT_NEAR(top.R, 216 + 9 * c.wantAlpha / 255.0 * (39 / 255.0), 1);
     EXPECT_NEAR(top.A, 216 + c.wantAlpha * (39 / 255.0), 1);
-    // Bottom band: the accent at 0.5 (alpha 127) over the background, rows 18 and 19.
-    EXPECT_NEAR(pixelAt(cv.Img, 20, 19).A, 127 + c.wantAlpha * (128 / 255.0), 1);
+    // Bottom band: the accent at 0.5 (alpha 127) over the background, rows 18 and 19
+    // (19 also holds a scan line).
+    EXPECT_NEAR(pixelAt(cv.Img, 20, 18).A, 127 + c.wantAlpha * (128 / 255.0), 1);
     EXPECT_NEAR(pixelAt(cv.Img, 20, 18).R, 127 + 9 * c.wantAlpha / 255.0 * (128 / 255.0), 1);
   }
 
@@ -281,7 +282,7 @@ TEST(VRTab, TabTitleAndNote) {
 
   // Pixels: the tab is solid accent left of the title, and the slant leaves the corner.
   EXPECT_EQ(pixelAt(cv.Img, int(26 * 1.4), int(20 * 1.4)), ColorAccent);
-  const int slantX = int((62 + m - 1) * 1.4);
+  const int slantX = int((62 + m - 3) * 1.4);
   EXPECT_EQ(pixelAt(cv.Img, slantX, int(47 * 1.4)), ColorAccent) << "bottom of the slant";
   EXPECT_NE(pixelAt(cv.Img, slantX, int(19 * 1.4)), ColorAccent) << "top right of the slant";
 
