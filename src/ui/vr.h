@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 
 #include "base/time.h"
 #include "ui/image.h"
@@ -32,7 +31,10 @@ struct Fonts;
 // What a lookup client's Get answers: the cached result (null when none yet) and whether
 // a fetch for it is under way.
 template <typename R>
-using LookupAnswer = std::pair<std::shared_ptr<const R>, bool>;
+struct LookupAnswer {
+  std::shared_ptr<const R> result;
+  bool pending = false;
+};
 
 // The trade lookup (nearby buyers); empty when trade lookups are switched off.
 using TradeLookup = std::function<LookupAnswer<trade::Result>(const trade::Query&)>;

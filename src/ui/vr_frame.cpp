@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ed/exobiology.h"
 #include "ed/mining.h"
 #include "ed/state.h"
 #include "ui/draw_log.h"
@@ -29,7 +30,7 @@ bool miningIdle(const ed::State& s, base::Time now) {
 bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
   switch (kind) {
     case kPanelBio: {
-      if (VRSampling(s) || vrHasBioBody(s)) return false;
+      if (VRSampling(s) || ed::BioBody(s) != nullptr) return false;
       if (!s.Sys) return true;
       return std::ranges::none_of(s.Sys->Bodies,
                                   [](const auto& entry) { return entry.second->Bio > 0; });

@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "base/unicase.h"
+#include "ed/exploration.h"
 #include "ed/fuel.h"
 #include "ed/numbers.h"
 #include "ed/route.h"
@@ -16,7 +17,6 @@
 #include "ui/panel_specs.h"
 #include "ui/theme.h"
 #include "ui/vr_frame.h"
-#include "ui/vr_reads.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -49,13 +49,13 @@ void drawWhere(Canvas& c, const ed::State& s) {
          kMargin, 46);
   if (!s.Sys || s.Sys->StarClass.empty()) return;
   const std::string& cls = s.Sys->StarClass;
-  const bool scoop = vrScoopable(cls);
+  const bool scoop = ed::Scoopable(cls);
   c.Text(c.F->HudM, cls + (scoop ? " · SCOOPABLE" : " · NO SCOOP"),
          scoop ? ColorAccent : ColorRed, Align::Left, 16, kMargin, 72, 1.2);
 }
 
 void drawMoney(Canvas& c, const ed::State& s) {
-  const std::int64_t unsold = vrUnsold(s);
+  const std::int64_t unsold = ed::Unsold(s);
   const std::int64_t unclaimed = s.Combat.UnclaimedBounty + s.Combat.UnclaimedBonds;
   const std::string line = unsold < unclaimed
                                ? "UNCLAIMED " + ed::Short(static_cast<double>(unclaimed))
@@ -81,7 +81,7 @@ void drawNextJump(Canvas& c, const ed::State& s) {
   const std::string& cls = route.front().StarClass;
   const std::string line = "NEXT " + base::ToUpper(cls) + "  ·  " +
                            base::FormatInt(static_cast<std::int64_t>(route.size())) + " LEFT";
-  const bool warn = !cls.empty() && !vrScoopable(cls);
+  const bool warn = !cls.empty() && !ed::Scoopable(cls);
   c.Text(c.F->HudM, line, warn ? ColorRed : ColorAccentSoft, Align::Left, 16, kRightX, 72, 1);
 }
 
