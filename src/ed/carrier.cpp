@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ed/event.h"
+#include "ed/event_steps.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -84,12 +85,7 @@ void docked(State& s, const ev& e) {
   c->SystemAddr = s.Sys->Addr;
 }
 
-struct carrierStep {
-  std::string_view name;
-  void (*fn)(State&, const ev&);
-};
-
-constexpr carrierStep kSteps[] = {
+constexpr namedStep kSteps[] = {
     {"CarrierStats", stats},         {"CarrierJumpRequest", jumpRequest},
     {"CarrierJumpCancelled", jumpCancelled}, {"CarrierDepositFuel", depositFuel},
     {"CarrierLocation", location},   {"CarrierJump", jumped},
@@ -110,12 +106,7 @@ double CarrierDistance(const State& s) {
 }
 
 void applyCarrier(State& s, const ev& e) {
-  for (const carrierStep& step : kSteps) {
-    if (step.name == e.Event) {
-      step.fn(s, e);
-      return;
-    }
-  }
+  runStep(kSteps, s, e);
 }
 
 void carrierTick(State& s, base::Time at) {
