@@ -1,0 +1,38 @@
+#include <windows.h>
+
+#include "base/utf.h"
+#include "vr/dynamic_library.h"
+
+namespace ostrevane::vr {
+namespace {
+
+// The system's text for an error code, without its line break.
+std::string systemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer != nullptr ? buffer : L"", n);
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+  if (text.empty()) return "error " + std::to_string(code);
+  return base::Narrow(text);
+}
+
+}  // namespace
+
+std::expected<void*, std::string> loadLibrary(const std::filesystem::path& file) {
+  HMODULE library = LoadLibraryW(file.c_str());
+  if (library == nullptr) return std::unexpected(systemMessage(GetLastError()));
+  return library;
+}
+
+std::expected<Procedure, std::string> findProcedure(void* library, const char* name) {
+  FARPROC address = GetProcAddress(static_cast<HMODULE>(library), name);
+  if (address == nullptr) {
+    return std::unexpected("couldn't find " + std::string(name) + ": " + systemMessage(GetLastError()));
+  }
+  return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(address));
+}
+
+}  // namespace ostrevane::vr
