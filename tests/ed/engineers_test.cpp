@@ -82,8 +82,7 @@ TEST(EngineerProgress, RealLines) {
 }
 
 // A commander at Sol knowing the positions of some engineers' systems.
-State atSol() {
-  State s;
+void atSol(State& s) {
   s.Sys = std::make_unique<System>();
   s.Sys->Name = "Sol";
   s.Sys->Pos = {1, 0, 0};
@@ -96,7 +95,6 @@ State atSol() {
                  {"Professor Palin", {"Unlocked", 2}},
                  {"Colonel Bris Dekker", {"Invited", 0}},
                  {"Mel Brandon", {"Known", 0}}};
-  return s;
 }
 
 std::vector<std::string> names(const std::vector<EngineerInfo>& list) {
@@ -106,7 +104,8 @@ std::vector<std::string> names(const std::vector<EngineerInfo>& list) {
 }
 
 TEST(Engineer, OneRecord) {
-  State s = atSol();
+  State s;
+  atSol(s);
   EngineerInfo felicity = Engineer(s, "Felicity Farseer");
   EXPECT_EQ(felicity.Display, "Felicity Farseer");
   EXPECT_EQ(felicity.System, "Deciat");
@@ -136,17 +135,20 @@ TEST(Engineer, OneRecord) {
 }
 
 TEST(Engineer, DistanceUnknownAtTheOriginOrWithoutAPosition) {
-  State s = atSol();
+  State s;
+  atSol(s);
   s.Sys->Pos = {0, 0, 0};
   EXPECT_EQ(Engineer(s, "Felicity Farseer").Dist, -1);
   s.Sys.reset();
   EXPECT_EQ(Engineer(s, "Felicity Farseer").Dist, -1);
-  State t = atSol();
+  State t;
+  atSol(t);
   EXPECT_EQ(Engineer(t, "Professor Palin").Dist, -1) << "Maia's position is not known";
 }
 
 TEST(PinEngineers, UsableThenNearestThenRowOrder) {
-  State s = atSol();
+  State s;
+  atSol(s);
   // Increased FSD Range grade 3: Mel Brandon, Felicity Farseer, Elvira Martuuk,
   // Professor Palin, Colonel Bris Dekker, Chloe Sedesi (in some order).
   std::vector<EngineerInfo> got = PinEngineers(s, "Frame Shift Drive", "Increased FSD Range", 3, 1);
@@ -160,7 +162,8 @@ TEST(PinEngineers, UsableThenNearestThenRowOrder) {
 }
 
 TEST(PinEngineers, BrokerAfterKnownDistances) {
-  State s = atSol();
+  State s;
+  atSol(s);
   // Unlock of Kit Fowler: granted by Domino Green and the bartender.
   s.engineers["Domino Green"] = {"Unlocked", 0};
   s.sysPos["Orishis"] = {1, 0, 20};

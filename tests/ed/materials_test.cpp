@@ -168,7 +168,8 @@ TEST(Materials, RealJournalLines) {
   }
   // Collected sulphur 3 and scanarchives 3; traded tin 2 for arsenic 1 and yttrium 7 for
   // niobium 21; the list-form synthesis took 1 sulphur and 1 phosphorus.
-  EXPECT_THAT(std::vector<std::pair<std::string, int64_t>>(t.mats.begin(), t.mats.end()),
+  using Counts = std::vector<std::pair<std::string, int64_t>>;
+  EXPECT_THAT(Counts(t.mats.begin(), t.mats.end()),
               ElementsAre(Pair("arsenic", 1), Pair("niobium", 21), Pair("phosphorus", 0),
                           Pair("scanarchives", 3), Pair("sulphur", 2), Pair("tin", 0),
                           Pair("yttrium", 0)));
