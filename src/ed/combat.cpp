@@ -1,17 +1,273 @@
 #include "ed/combat.h"
 
-#include "ed/event.h"
-#include "ed/state.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 
-// Not folded in yet: these events are decoded and counted by ApplyLine and change
-// nothing else.
+#include "base/format.h"
+#include "base/unicase.h"
+#include "ed/event.h"
+#include "ed/numbers.h"
+#include "ed/state.h"
+#include "ed/table_lookup.h"
 
 namespace ostrevane::ed {
 
-void applyCombat(State&, const ev&) {}
+namespace {
 
-void combatCheckpoint(State&, base::Time, int64_t) {}
+constexpr std::size_t kMaxKills = 200;
+constexpr std::size_t kMaxCheckpoints = 400;
+constexpr int64_t kEliteIndex = 8;
+// A rank seen for a ship type is trusted for a bounty this long after the sighting.
+constexpr base::Duration kRankMemory = std::chrono::seconds(1800);
+// A bond this soon after the last targeting event is taken to be the target's.
+constexpr base::Duration kBondWindow = std::chrono::seconds(180);
+// A hand-in of at least this share of the counter clears it (rounding, broker cuts).
+constexpr double kClearShare = 0.85;
 
-void resetSession(Combat&) {}
+struct shipName {
+  std::string_view internal;
+  std::string_view shown;
+};
+
+constexpr shipName kShipRows[] = {
+    {"adder", "Adder"},
+    {"anaconda", "Anaconda"},
+    {"asp", "Asp Explorer"},
+    {"asp_scout", "Asp Scout"},
+    {"belugaliner", "Beluga Liner"},
+    {"cobramkiii", "Cobra Mk III"},
+    {"cobramkiv", "Cobra Mk IV"},
+    {"cobramkv", "Cobra Mk V"},
+    {"diamondback", "Diamondback Scout"},
+    {"diamondbackxl", "Diamondback Explorer"},
+    {"dolphin", "Dolphin"},
+    {"eagle", "Eagle"},
+    {"empire_courier", "Imperial Courier"},
+    {"empire_eagle", "Imperial Eagle"},
+    {"empire_trader", "Imperial Clipper"},
+    {"cutter", "Imperial Cutter"},
+    {"federation_corvette", "Federal Corvette"},
+    {"federation_dropship", "Federal Dropship"},
+    {"federation_dropship_mkii", "Federal Assault Ship"},
+    {"federation_gunship", "Federal Gunship"},
+    {"ferdelance", "Fer-de-Lance"},
+    {"hauler", "Hauler"},
+    {"independant_trader", "Keelback"},
+    {"krait_mkii", "Krait Mk II"},
+    {"krait_light", "Krait Phantom"},
+    {"mamba", "Mamba"},
+    {"orca", "Orca"},
+    {"python", "Python"},
+    {"python_nx", "Python Mk II"},
+    {"sidewinder", "Sidewinder"},
+    {"type6", "Type-6 Transporter"},
+    {"type7", "Type-7 Transporter"},
+    {"type8", "Type-8 Transporter"},
+    {"type9", "Type-9 Heavy"},
+    {"type9_military", "Type-10 Defender"},
+    {"typex", "Alliance Chieftain"},
+    {"typex_2", "Alliance Crusader"},
+    {"typex_3", "Alliance Challenger"},
+    {"viper", "Viper Mk III"},
+    {"viper_mkiv", "Viper Mk IV"},
+    {"vulture", "Vulture"},
+    {"mandalay", "Mandalay"},
+    {"corsair", "Corsair"},
+    {"panthermkii", "Panther Clipper Mk II"},
+    {"lakonminer", "Type-11 Prospector"},
+};
+static_assert(std::size(kShipRows) == 45, "the ship names");
+constexpr auto kShipNames = sortedBy(kShipRows, &shipName::internal);
+static_assert(uniqueKeys(kShipNames, &shipName::internal), "each ship is named once");
+
+int64_t entry(const textMap<int64_t>& m, std::string_view key) {
+  auto it = m.find(key);
+  return it == m.end() ? 0 : it->second;
+}
+
+int64_t ownCombatRank(const State& s) { return entry(s.Rank, "Combat"); }
+
+template <typename T>
+void keepNewest(std::vector<T>& list, std::size_t bound) {
+  if (list.size() > bound) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(bound));
+}
+
+void targeted(State& s, const ev& e) {
+  if (!e.TargetLocked) {
+    s.Target.reset();
+    return;
+  }
+  std::string shown = e.ShipLoc.empty() ? prettyShip(e.Ship) : e.ShipLoc;
+  bool same = s.Target != nullptr && base::EqualFold(s.Target->Ship, shown) &&
+              (e.PilotNameLoc.empty() || e.PilotNameLoc == s.Target->Pilot);
+  auto t = same ? std::make_unique<Target>(*s.Target) : std::make_unique<Target>();
+  t->At = e.Timestamp;
+  t->Ship = shown;
+  t->ScanStage = e.ScanStage;
+  if (!e.PilotNameLoc.empty()) t->Pilot = e.PilotNameLoc;
+  if (!e.PilotRank.empty()) {
+    t->Rank = CombatRankIndex(e.PilotRank);
+    s.targets.insert_or_assign(base::ToLower(e.Ship), targetSeen{t->Rank, e.Timestamp, shown});
+  }
+  if (e.ScanStage >= 3) {
+    t->Shield = e.ShieldHealth;
+    t->Hull = e.HullHealth;
+    t->Legal = e.LegalStatus;
+    t->Bounty = e.BountyAmt;
+    t->Faction = e.Faction;
+  }
+  s.Target = std::move(t);
+}
+
+void bounty(State& s, const ev& e, Kill& k) {
+  k.Kind = "BOUNTY";
+  k.Reward = e.TotalReward != 0 ? e.TotalReward : e.Reward;
+  k.Ship = e.TargetLoc.empty() ? prettyShip(e.Target) : e.TargetLoc;
+  auto seen = s.targets.find(base::ToLower(e.Target));
+  if (seen != s.targets.end() && e.Timestamp.Sub(seen->second.at) < kRankMemory) {
+    k.Rank = seen->second.rank;
+  }
+  s.Combat.UnclaimedBounty += k.Reward;
+}
+
+void bond(State& s, const ev& e, Kill& k) {
+  k.Kind = "BOND";
+  k.Reward = e.Reward;
+  if ((e.VictimFactionLoc + e.VictimFaction).find("Thargoid") != std::string::npos) {
+    k.Ship = "Thargoid";
+    k.Rank = kEliteIndex;
+  } else if (s.Target != nullptr && e.Timestamp.Sub(s.Target->At) < kBondWindow) {
+    k.Ship = s.Target->Ship;
+    k.Rank = s.Target->Rank;
+  } else {
+    // The game writes the localised form only for factions named by a "$...;" key.
+    k.Ship = e.VictimFactionLoc.empty() ? e.VictimFaction : e.VictimFactionLoc;
+  }
+  s.Combat.UnclaimedBonds += k.Reward;
+}
+
+void pvp(const ev& e, Kill& k) {
+  k.Kind = "PVP";
+  k.Ship = "CMDR " + e.Victim;
+  if (e.CombatRank) k.Rank = *e.CombatRank;
+}
+
+void killed(State& s, const ev& e) {
+  Kill k;
+  k.At = e.Timestamp;
+  if (e.Event == "Bounty") {
+    bounty(s, e, k);
+  } else if (e.Event == "FactionKillBond") {
+    bond(s, e, k);
+  } else {
+    pvp(e, k);
+  }
+  ++s.Combat.Kills;
+  if (k.Rank >= 0) {
+    double w = KillWeight(ownCombatRank(s), k.Rank);
+    s.cumW += w;
+    CombatEstimate est = EstimateCombat(s);
+    if (est.Rate > 0) k.XP = est.Rate * w;
+  }
+  s.Combat.Log.push_back(std::move(k));
+  keepNewest(s.Combat.Log, kMaxKills);
+}
+
+void redeemed(State& s, const ev& e) {
+  double amount = base::RoundHalfAwayFromZero(e.Amount);
+  double gross = amount;
+  if (e.BrokerPct > 0 && e.BrokerPct < 100) {
+    gross = base::RoundHalfAwayFromZero(amount / (1 - e.BrokerPct / 100));
+  }
+  std::string type = base::ToLower(e.Type);
+  int64_t* counter = type == "bounty"       ? &s.Combat.UnclaimedBounty
+                     : type == "combatbond" ? &s.Combat.UnclaimedBonds
+                                            : nullptr;
+  if (counter == nullptr) return;
+  if (gross >= kClearShare * static_cast<double>(*counter)) {
+    *counter = 0;
+  } else {
+    *counter -= static_cast<int64_t>(gross);
+  }
+}
+
+}  // namespace
+
+double KillWeight(int64_t own, int64_t victim) {
+  if (victim < 0) return 0;
+  int64_t d = victim - std::min(own, kEliteIndex);
+  if (d >= 1) return 1;
+  if (d == 0) return 0.5;
+  if (d == -1) return 0.2;
+  if (d == -2) return 0.05;
+  return 0;
+}
+
+int64_t CombatRankIndex(std::string_view name) {
+  for (int64_t i = 0; i <= kEliteIndex; ++i) {
+    if (base::EqualFold(RankName("Combat", i), name)) return i;
+  }
+  return -1;
+}
+
+std::string prettyShip(std::string_view internal) {
+  if (internal.empty()) return "Unknown";
+  std::string lower = base::ToLower(internal);
+  if (const shipName* row = findSorted<shipName>(kShipNames, &shipName::internal, lower)) {
+    return std::string(row->shown);
+  }
+  std::string shown(internal);
+  std::replace(shown.begin(), shown.end(), '_', ' ');
+  if (shown[0] >= 'a' && shown[0] <= 'z') shown[0] = char(shown[0] - 'a' + 'A');
+  return shown;
+}
+
+CombatEstimate EstimateCombat(const State& s) {
+  CombatEstimate est;
+  est.Rank = ownCombatRank(s);
+  est.Progress = entry(s.Progress, "Combat");
+  if (!s.Rank.contains("Combat") || s.combatPts.empty()) return est;
+  const combatPoint& last = s.combatPts.back();
+  if (last.rank != est.Rank) return est;  // promoted since the last checkpoint
+
+  // Walk back through the run of the current rank to the first checkpoint at least 3
+  // percent below the last one, else to the oldest of the run.
+  const combatPoint* from = &last;
+  for (auto it = s.combatPts.rbegin(); it != s.combatPts.rend() && it->rank == est.Rank; ++it) {
+    from = &*it;
+    if (it->prog <= last.prog - 3) break;
+  }
+  int64_t span = last.prog - from->prog;
+  double dW = last.cumW - from->cumW;
+  if (span < 1 || dW <= 0) return est;
+  est.Rate = static_cast<double>(span) / dW;
+  est.Gain = (s.cumW - last.cumW) * est.Rate;
+  double toGo = std::max(0.0, 100.0 - static_cast<double>(est.Progress) - est.Gain);
+  est.KillsToGo = static_cast<int64_t>(std::ceil(toGo / est.Rate));
+  est.Span = span;
+  return est;
+}
+
+void applyCombat(State& s, const ev& e) {
+  if (e.Event == "ShipTargeted") {
+    targeted(s, e);
+  } else if (e.Event == "Bounty" || e.Event == "FactionKillBond" || e.Event == "PVPKill") {
+    killed(s, e);
+  } else if (e.Event == "RedeemVoucher") {
+    redeemed(s, e);
+  }  // "Interdicted" changes nothing here
+}
+
+void combatCheckpoint(State& s, base::Time at, int64_t progress) {
+  s.combatPts.push_back({at, ownCombatRank(s), progress, s.cumW});
+  keepNewest(s.combatPts, kMaxCheckpoints);
+}
+
+void resetSession(Combat& c) {
+  c.Kills = 0;
+  c.Log.clear();
+}
 
 }  // namespace ostrevane::ed

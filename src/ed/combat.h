@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/time.h"
@@ -59,12 +60,35 @@ struct combatPoint {
   double cumW = 0;    // the running kill weight at that moment
 };
 
+// How far the commander is from the next combat rank, estimated from the kill weight
+// earned between the last two progress checkpoints of the current rank.
+struct CombatEstimate {
+  int64_t Rank = 0;        // combat rank index; 0 when none is known
+  int64_t Progress = 0;    // percent towards the next rank, as last reported
+  double Gain = -1;        // percent earned since the last checkpoint; -1 unknown
+  double Rate = 0;         // percent per unit of kill weight; 0 unknown
+  int64_t KillsToGo = -1;  // full-weight kills still needed; -1 unknown
+  int64_t Span = 0;        // percent between the two checkpoints used; 0 unknown
+};
+
+// The estimate now. Caller holds Mu.
+CombatEstimate EstimateCombat(const State& s);
+// Experience weight of a kill: 1 for a victim above the commander's rank (counted at
+// most as 8), 0.5 level, 0.2 one below, 0.05 two below, else 0; 0 for an unknown rank.
+double KillWeight(int64_t own, int64_t victim);
+// Index 0..8 of a combat rank name (any case), "Harmless" .. "Elite"; -1 for any other.
+int64_t CombatRankIndex(std::string_view name);
+// The shown name of an internal ship name ("federation_dropship_mkii" -> "Federal
+// Assault Ship"); unknown names get blanks for "_" and a capital; "" gives "Unknown".
+std::string prettyShip(std::string_view internal);
+
 // Journal steps, run by the dispatcher under Mu.
 // "Bounty", "FactionKillBond", "PVPKill", "ShipTargeted", "RedeemVoucher", "Interdicted".
 void applyCombat(State& s, const ev& e);
 // A "Progress" event that carries a combat progress percent.
 void combatCheckpoint(State& s, base::Time at, int64_t progress);
-// The start of a game session ("Fileheader").
+// The start of a game session: the kill count and log are emptied, the unclaimed
+// credits carry over.
 void resetSession(Combat& c);
 
 }  // namespace ostrevane::ed

@@ -26,7 +26,10 @@ namespace ostrevane::ed {
 namespace {
 
 // Events whose step spans several activities, in the order the steps run.
-void onFileheader(State& s, const ev&) { resetSession(s.Combat); }
+// A long session goes on in journals whose header has a "part" above 1.
+void onFileheader(State& s, const ev& e) {
+  if (!e.Part || *e.Part == 1) resetSession(s.Combat);
+}
 
 void onLoadGame(State& s, const ev& e) {
   loadGame(s, e);

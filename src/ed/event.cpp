@@ -182,6 +182,7 @@ constexpr auto kKeys = [] {
   std::array table{
       keyReader{"timestamp", &timeField<&ev::Timestamp>},
       keyReader{"event", &plain<&ev::Event>},
+      keyReader{"part", &plain<&ev::Part>},
       keyReader{"Name", &plain<&ev::Name>},
       keyReader{"Ship", &plain<&ev::Ship>},
       keyReader{"ShipID", &plain<&ev::ShipID>},

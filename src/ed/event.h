@@ -105,6 +105,7 @@ bool Read(base::json::Value v, contribution& out);
 struct ev {
   base::Time Timestamp;              // "timestamp"
   std::string Event;                 // "event"
+  std::optional<int64_t> Part;       // "part" of "Fileheader": 2 and above continue a session
   std::string Name;                  // "Name"
   std::string Ship;                  // "Ship"
   int64_t ShipID = 0;                // "ShipID"

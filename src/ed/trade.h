@@ -1,9 +1,11 @@
 #pragma once
 // Trade: the last market snapshot, the cargo hold and the average price paid for
-// each commodity in it.
+// each commodity in it; the commodity key that the whole game state uses, and the
+// landing-pad size of each ship type.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +58,33 @@ struct CargoItem {
   int64_t MissionID = 0;  // 0 when carried for none
 };
 
+// The identity of a commodity: trimmed, lower case, without a leading "$", a
+// trailing ";" and then a trailing "_name" ("$Gold_Name;" and " Gold " give "gold").
+std::string CommodityKey(std::string_view name);
+// The name shown for a key that comes without a localised one: its first byte upper case.
+std::string prettyCommodity(std::string_view key);
+// Landing pad needed by a ship type (any case): 1 small, 2 medium, 3 large (also for "").
+int PadSize(std::string_view shipType);
+
+// Average credits paid per ton still held of a commodity (key in any case); 0 when none.
+int64_t AvgPaid(const Trade& t, std::string_view key);
+
+// Tons of a commodity key in the hold, not counting cargo carried for a mission.
+int64_t InHold(const State& s, std::string_view key);
+// Tons in the hold, all rows.
+int64_t HoldUsed(const State& s);
+// Limpets in the hold.
+int64_t Limpets(const State& s);
+// The docked station's market row for a key, when that station's snapshot is held and
+// it sells the commodity (price and stock above 0). Caller holds Mu.
+std::optional<MarketItem> SoldHere(const State& s, std::string_view key);
+
 // Journal steps, run by the dispatcher under Mu: "MarketBuy", "MarketSell", "EjectCargo".
 void applyTrade(State& s, const ev& e);
 
-// Snapshots ("Market.json", "Cargo.json"), called by the watcher under Mu; true
-// when the content was taken.
+// Snapshots, called by the watcher under Mu. "Market.json": true when taken (valid JSON
+// with a market id). "Cargo.json": false only when the text is not valid JSON. A taken
+// snapshot raises Version.
 bool ApplyMarket(State& s, std::string_view content);
 bool ApplyCargo(State& s, std::string_view content);
 
