@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ed/pins.h"
 #include "ed/state.h"
+#include "ed/trade.h"
 
 namespace ostrevane::ed {
 namespace {
@@ -39,6 +43,17 @@ TEST(Have, CountsEveryStoreButMissionCargo) {
   EXPECT_EQ(Have(s, "gold"), 6111);
   EXPECT_EQ(Have(s, "GOLD"), 6111);
   EXPECT_EQ(Have(s, "platinum"), 0);
+}
+
+TEST(Have, CargoFromTheRealSnapshotAndEvents) {
+  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / "Cargo.json", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  State s;
+  ASSERT_TRUE(ApplyCargo(s, text.str()));
+  EXPECT_EQ(Have(s, "biowaste"), 3);
+  EXPECT_EQ(Have(s, "scrap"), 1);
+  EXPECT_EQ(Have(s, "gold"), 0);
 }
 
 TEST(Needs, SumsPerPinAndRolls) {
