@@ -5,14 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/utf.h"
+#include "ed/state.h"
 #include "ui/canvas.h"
 #include "ui/face.h"
 #include "ui/fonts.h"
 #include "ui/icon.h"
 #include "ui/theme.h"
+#include "ui/vr.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -112,6 +115,35 @@ void BM_RenderIcon(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RenderIcon(n, &fonts()).Pix.data());
 }
 BENCHMARK(BM_RenderIcon)->Arg(32)->Arg(256);
+
+// The status strip and a framed panel from a busy state, as the panel loop renders them.
+std::unique_ptr<ed::State> busyState() {
+  auto s = ed::NewState();
+  s->Sys = std::make_unique<ed::System>();
+  s->Sys->Name = "Col 285 Sector AB-C d12-34";
+  s->Sys->Addr = 100;
+  s->Sys->StarClass = "K";
+  s->FuelCap = 32;
+  s->FuelLevel = 28;
+  s->FuelUsed = {8, 7.5, 8.2};
+  s->unsold["Col 285 Sector AB-C d12-34"][1].Value = 12'500'000;
+  s->Combat.UnclaimedBounty = 3'400'000;
+  for (int i = 0; i < 12; ++i) s->Route.push_back({"Hop", 100 + i, i == 1 ? "DA" : "G", {}});
+  return s;
+}
+
+void BM_RenderVRPanel(benchmark::State& state) {
+  auto s = busyState();
+  VROptions o;
+  o.Scale = kVrScale;
+  o.Now = base::Time::FromUnix(1'750'000'000);
+  const int kind = int(state.range(0));
+  for (auto _ : state) {
+    auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
+    benchmark::DoNotOptimize(img->Pix.data());
+  }
+}
+BENCHMARK(BM_RenderVRPanel)->Arg(0)->Arg(1)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ostrevane::ui

@@ -1,15 +1,123 @@
 #include "ed/carrier.h"
 
-#include "ed/event.h"
-#include "ed/state.h"
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
-// Not folded in yet: these events are decoded and counted by ApplyLine and change
-// nothing else.
+#include "ed/event.h"
+#include "ed/event_steps.h"
+#include "ed/state.h"
 
 namespace ostrevane::ed {
 
-void applyCarrier(State&, const ev&) {}
+namespace {
 
-void carrierTick(State&, base::Time) {}
+// The carrier held when it is the one named; else nullptr.
+Carrier* named(State& s, int64_t id) {
+  return s.Carrier && s.Carrier->ID == id ? s.Carrier.get() : nullptr;
+}
+
+// Whole tons, fractions dropped; a figure beyond the integer range saturates.
+int64_t wholeTons(double tons) {
+  constexpr double kLimit = 9.2e18;  // just inside int64
+  if (std::isnan(tons)) return 0;
+  if (tons >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (tons <= -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(tons);
+}
+
+void stats(State& s, const ev& e) {
+  if (!s.Carrier || s.Carrier->ID != e.CarrierID) {
+    s.Carrier = std::make_unique<Carrier>();
+    s.Carrier->ID = e.CarrierID;
+  }
+  Carrier& c = *s.Carrier;
+  c.Callsign = e.Callsign;
+  c.Name = e.Name;
+  c.Tritium = wholeTons(e.FuelLevel);
+  c.Balance = e.Finance.CarrierBalance;
+  c.Available = e.Finance.AvailableBalance;
+  c.FreeSpace = e.SpaceUsage.FreeSpace;
+  c.Docking = e.DockingAccess;
+  c.Updated = e.Timestamp;
+}
+
+void jumpRequest(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.CarrierID)) {
+    c->JumpTo = e.SystemName;
+    c->Departure = e.DepartureTime;
+  }
+}
+
+void jumpCancelled(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.CarrierID)) {
+    c->JumpTo.clear();
+    c->Departure = base::Time();
+  }
+}
+
+void depositFuel(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.CarrierID)) c->Tritium = wholeTons(e.Total);
+}
+
+void location(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.CarrierID)) {
+    c->System = e.StarSystem;
+    c->SystemAddr = e.SystemAddress;
+    c->JumpTo.clear();
+  }
+}
+
+void jumped(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.MarketID)) {
+    c->System = e.StarSystem;
+    c->SystemAddr = e.SystemAddress;
+    c->JumpTo.clear();
+    c->Arrival = e.Timestamp;
+  }
+}
+
+void docked(State& s, const ev& e) {
+  Carrier* c = named(s, e.MarketID);
+  if (c == nullptr || !s.Sys) return;
+  c->System = s.Sys->Name;
+  c->SystemAddr = s.Sys->Addr;
+}
+
+constexpr namedStep kSteps[] = {
+    {"CarrierStats", stats},         {"CarrierJumpRequest", jumpRequest},
+    {"CarrierJumpCancelled", jumpCancelled}, {"CarrierDepositFuel", depositFuel},
+    {"CarrierLocation", location},   {"CarrierJump", jumped},
+    {"Docked", docked},
+};
+
+}  // namespace
+
+bool Jumping(const Carrier& c, base::Time now) {
+  return !c.JumpTo.empty() && now < c.Departure.Add(kCarrierJumpLength);
+}
+
+double CarrierDistance(const State& s) {
+  if (!s.Carrier || !s.Sys) return -1;
+  auto pos = s.sysPos.find(s.Carrier->System);
+  if (pos == s.sysPos.end() || IsOrigin(s.Sys->Pos)) return -1;
+  return Dist(s.Sys->Pos, pos->second);
+}
+
+void applyCarrier(State& s, const ev& e) {
+  runStep(kSteps, s, e);
+}
+
+void carrierTick(State& s, base::Time at) {
+  if (!s.Carrier || s.Carrier->JumpTo.empty()) return;
+  Carrier& c = *s.Carrier;
+  base::Time done = c.Departure.Add(kCarrierJumpLength);
+  if (at < done) return;
+  c.System = c.JumpTo;
+  c.SystemAddr = 0;
+  c.Arrival = done;
+  c.JumpTo.clear();
+}
 
 }  // namespace ostrevane::ed

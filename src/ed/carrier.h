@@ -27,11 +27,25 @@ struct Carrier {
   base::Time Updated;       // time of the last status report
 };
 
+// How long a carrier jump takes from its departure time.
+inline constexpr base::Duration kCarrierJumpLength = std::chrono::seconds(300);
+
+// A booked jump is under way: from its booking until kCarrierJumpLength after Departure.
+bool Jumping(const Carrier& c, base::Time now);
+
+// Light years from the current system to the carrier; -1 when either position is not
+// known (no carrier, no current system, no remembered position of the carrier's system,
+// or a current position of exactly (0, 0, 0)). Caller holds Mu.
+double CarrierDistance(const State& s);
+
 // Journal steps, run by the dispatcher under Mu.
 // "CarrierStats", "CarrierJumpRequest", "CarrierJumpCancelled", "CarrierLocation",
-// "CarrierDepositFuel", "Docked", "CarrierJump".
+// "CarrierDepositFuel", "Docked", "CarrierJump". An event that names a carrier changes
+// only the carrier held; a "CarrierJump" only when its MarketID is the held carrier's
+// (riding another commander's carrier leaves the own one where it is).
 void applyCarrier(State& s, const ev& e);
-// Runs for every event, with its time stamp, before the event is applied.
+// Runs for every event, with its time stamp, before the event is applied: completes a
+// booked jump once at is at least kCarrierJumpLength past its departure.
 void carrierTick(State& s, base::Time at);
 
 }  // namespace ostrevane::ed

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/time.h"
@@ -43,9 +45,27 @@ struct Claim {
   base::Time At;
 };
 
+// Tons still missing: Required - Provided, never below 0.
+int64_t Left(const ColonyNeed& n);
+// The sum of Left over the site's needs.
+int64_t Remaining(const Site& site);
+
+// The site dealt with last (activeSite); nullptr when none. Caller holds Mu.
+const Site* ActiveSite(const State& s);
+// The site of a market id, made (with only MarketID set) when absent. Caller holds Mu.
+Site& site(State& s, int64_t marketID);
+
+// A station is a construction site: its type contains "ConstructionDepot", or its name
+// (any case) holds "construction site" or "colonisation ship".
+bool isDepot(std::string_view stationType, std::string_view stationName);
+// "Kind: Name" split at the first ": " that has text before it, as (kind, name); else
+// ("", the whole text).
+std::pair<std::string, std::string> splitSiteName(std::string_view name);
+
 // Journal steps, run by the dispatcher under Mu.
 // "Docked", "Location", "ColonisationConstructionDepot", "ColonisationContribution",
-// "ColonisationSystemClaim", "ColonisationSystemClaimRelease", "ColonisationBeaconDeployed".
+// "ColonisationSystemClaim", "ColonisationSystemClaimRelease", "ColonisationBeaconDeployed". Contributions raise a
+// need's Provided at most to its Required.
 void applyColony(State& s, const ev& e);
 
 }  // namespace ostrevane::ed

@@ -69,7 +69,7 @@ void onDocked(State& s, const ev& e) {
 
 void onBounty(State& s, const ev& e) {
   applyCombat(s, e);
-  countMassacreKill(s, e.VictimFaction);
+  countMassacreKill(s, e.VictimFaction, e.Timestamp);
 }
 
 // Events that change nothing beyond the prologue (and the rise of Version).

@@ -1,15 +1,170 @@
 #include "ed/exobiology.h"
 
-#include "ed/event.h"
-#include "ed/state.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
-// Not folded in yet: these events are decoded and counted by ApplyLine and change
-// nothing else.
+#include "base/unicase.h"
+#include "ed/event.h"
+#include "ed/exploration.h"
+#include "ed/state.h"
+#include "ed/values.h"
 
 namespace ostrevane::ed {
 
-void scanOrganic(State&, const ev&) {}
+namespace {
 
-void sellOrganic(State&, const ev&) {}
+struct colonyRange {
+  std::string_view Key;  // found in the lower-cased genus name
+  double Metres;
+};
+
+// Tried in this order; the first key that the name contains gives the distance.
+constexpr colonyRange kColonyRange[] = {
+    {"aleoida", 150},     {"bacteri", 500}, {"cactoida", 300}, {"clypeus", 150},
+    {"concha", 150},      {"electricae", 1000}, {"fonticulua", 500}, {"frutexa", 150},
+    {"fumerola", 100},    {"fungoida", 300}, {"osseus", 800},   {"recepta", 150},
+    {"stratum", 500},     {"tubus", 800},    {"tussock", 200},  {"tussocks", 200},
+    {"amphora", 100},     {"anemone", 100},  {"brain", 100},    {"crystalline", 100},
+    {"bark", 100},        {"tuber", 100},
+};
+static_assert(std::size(kColonyRange) == 22, "the colony ranges");
+
+constexpr int64_t kAnalysed = 3;  // samples of a complete analysis
+
+std::string_view trimAffixes(std::string_view key) {
+  constexpr std::string_view kPrefix = "$Codex_Ent_";
+  constexpr std::string_view kSuffix = "_Genus_Name;";
+  if (key.starts_with(kPrefix)) key.remove_prefix(kPrefix.size());
+  if (key.ends_with(kSuffix)) key.remove_suffix(kSuffix.size());
+  return key;
+}
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+// The journal writes the body id of an organic scan as a number under "Body"; lines
+// that carry "BodyID" instead are read from there.
+int64_t organicBodyID(const ev& e) {
+  if (std::optional<int64_t> id = e.Body.AsInt64()) return *id;
+  return e.BodyID;
+}
+
+int64_t genusTotal(const State& s, const Body& b) {
+  int64_t total = 0;
+  for (const GenusValue& g : BodyGenera(s, b)) total += g.Max;
+  return total;
+}
+
+}  // namespace
+
+double ColonyRange(std::string_view genusName) {
+  std::string lower = base::ToLower(genusName);
+  for (const colonyRange& row : kColonyRange) {
+    if (lower.find(row.Key) != std::string::npos) return row.Metres;
+  }
+  return 0;
+}
+
+double SurfaceDistance(double lat1, double lon1, double lat2, double lon2, double radius) {
+  double phi1 = radians(lat1);
+  double phi2 = radians(lat2);
+  double dPhi = phi2 - phi1;
+  double dLambda = radians(lon2 - lon1);
+  double sinPhi = std::sin(dPhi / 2);
+  double sinLambda = std::sin(dLambda / 2);
+  double a = sinPhi * sinPhi + std::cos(phi1) * std::cos(phi2) * sinLambda * sinLambda;
+  a = std::clamp(a, 0.0, 1.0);  // rounding can leave it just outside near antipodes
+  return 2 * radius * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+}
+
+GenusValue GenusInfo(const State& s, std::string_view key, std::string_view name) {
+  GenusValue g;
+  g.Key = key;
+  g.Name = name.empty() ? trimAffixes(key) : name;
+  for (const bioSp& row : speciesValues()) {
+    if (row.Genus != key) continue;
+    ++g.Species;
+    if (g.Min == 0 || row.Value < g.Min) g.Min = row.Value;
+    g.Max = std::max(g.Max, row.Value);
+    if (s.analysed.contains(row.Species)) g.NewToYou = false;
+  }
+  return g;
+}
+
+std::vector<GenusValue> BodyGenera(const State& s, const Body& b) {
+  std::vector<GenusValue> out;
+  out.reserve(b.Genuses.size());
+  for (const GenusRef& ref : b.Genuses) out.push_back(GenusInfo(s, ref.Key, ref.Name));
+  std::ranges::sort(out, [](const GenusValue& x, const GenusValue& y) {
+    if (x.Max != y.Max) return x.Max > y.Max;
+    if (x.Name != y.Name) return x.Name < y.Name;
+    return x.Key < y.Key;
+  });
+  return out;
+}
+
+const Body* BioBody(const State& s) {
+  if (!s.Sys) return nullptr;
+  std::string wanted = base::ToLower(s.Status.Body.empty() ? s.Near : s.Status.Body);
+  const Body* best = nullptr;
+  int64_t bestTotal = 0;
+  for (const auto& [id, body] : s.Sys->Bodies) {
+    if (body->Genuses.empty()) continue;
+    if (!wanted.empty() && base::ToLower(body->Name) == wanted) return body.get();
+  }
+  for (const auto& [id, body] : s.Sys->Bodies) {
+    if (body->Genuses.empty()) continue;
+    int64_t total = genusTotal(s, *body);
+    if (total > bestTotal) {
+      best = body.get();
+      bestTotal = total;
+    }
+  }
+  return best;
+}
+
+double SampleDistance(const State& s) {
+  if (!s.Bio || s.Bio->Points.empty() || !s.Status.HasLatLon || !(s.Status.Radius > 0)) return -1;
+  double nearest = -1;
+  for (const auto& [lat, lon] : s.Bio->Points) {
+    double d = SurfaceDistance(lat, lon, s.Status.Lat, s.Status.Lon, s.Status.Radius);
+    if (nearest < 0 || d < nearest) nearest = d;
+  }
+  return nearest;
+}
+
+void scanOrganic(State& s, const ev& e) {
+  const std::string& genus = e.GenusLoc.empty() ? e.Genus : e.GenusLoc;
+  int64_t bodyID = organicBodyID(e);
+  // A "Log" is the first sample of an organism, so after a finished analysis it
+  // starts a new record even for the same species on the same body.
+  bool restart = !s.Bio || s.Bio->Species != e.SpeciesLoc || s.Bio->BodyID != bodyID ||
+                 (e.ScanType == "Log" && s.Bio->Samples >= kAnalysed);
+  if (restart) {
+    auto bio = std::make_unique<Bio>();
+    bio->Species = e.SpeciesLoc;
+    bio->Variant = e.VariantLoc;
+    bio->BodyID = bodyID;
+    bio->Range = ColonyRange(genus);
+    bio->Value = SpeciesValue(e.Species);
+    s.Bio = std::move(bio);
+  }
+  if (!e.VariantLoc.empty()) s.Bio->Variant = e.VariantLoc;
+
+  if (e.ScanType == "Log" || e.ScanType == "Sample") {
+    ++s.Bio->Samples;
+    if (s.Status.HasLatLon) s.Bio->Points.emplace_back(s.Status.Lat, s.Status.Lon);
+  } else if (e.ScanType == "Analyse") {
+    s.Bio->Samples = kAnalysed;
+    ++s.UnsoldBio;
+    s.UnsoldBioValue += s.Bio->Value;
+    s.analysed.emplace(e.Species);
+  }
+}
+
+void sellOrganic(State& s, const ev&) {
+  s.UnsoldBio = 0;
+  s.UnsoldBioValue = 0;
+}
 
 }  // namespace ostrevane::ed

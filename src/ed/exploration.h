@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ed/exobiology.h"
@@ -33,6 +34,21 @@ struct Body {
   bool Efficient = false;     // that mapping met the efficiency target
   int64_t Bio = 0;            // biological signals reported
   std::vector<GenusRef> Genuses;
+
+  // Not discovered before, and not known only from a nav beacon.
+  bool FirstDiscovery() const;
+  // Credits the body is worth in its present state.
+  int64_t Value() const;
+  // Credits once mapped now, efficiently (a star's is its Value).
+  int64_t MapValue() const;
+  // A planet not yet mapped that is valuable, terraformable or worth 500,000 mapped.
+  bool WorthMapping() const;
+};
+
+// What a system's bodies are worth now, and once every body worth mapping is mapped.
+struct SystemValue {
+  int64_t Now = 0;
+  int64_t Mapped = 0;
 };
 
 // The current star system; held by Sys of State, replaced on arrival elsewhere.
@@ -46,12 +62,38 @@ struct System {
   int64_t BodyCount = 0;      // bodies the discovery scan reported
   bool AllFound = false;
   std::map<int64_t, std::unique_ptr<Body>> Bodies;  // by body id
+
+  // The bodies nearest the arrival point first; equal distances by body id.
+  std::vector<const Body*> Sorted() const;
+  // Totals over the bodies that are not nav-beacon records.
+  SystemValue Value() const;
+  // The number of bodies whose class is known.
+  int64_t Known() const;
 };
 
 // The credit value recorded for one body of unsold exploration data.
 struct unsoldBody {
   int64_t Value = 0;
 };
+
+// Whether fuel can be scooped from a star of this class (main-sequence O to M, and
+// their giant forms written with "_").
+bool Scoopable(std::string_view starClass);
+
+// The planet class as the survey panel shows it ("Icy body" is "Icy").
+std::string ShortPlanetClass(std::string_view planetClass);
+
+// The body name without a leading system name, trimmed; "★" for a body named as its
+// system; the whole name when the system name is empty or no prefix of it.
+std::string shortBodyName(std::string_view systemName, std::string_view bodyName);
+
+// Credits of the exploration data held and not yet sold, over all systems. Caller
+// holds Mu.
+int64_t Unsold(const State& s);
+
+// Whether the commander would be first to set foot on the body: landable, known not
+// footfalled, in an uninhabited current system. Caller holds Mu.
+bool FootfallAvailable(const State& s, const Body& b);
 
 // Journal steps, run by the dispatcher under Mu.
 void scan(State& s, const ev& e);             // "Scan"

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/time.h"
@@ -52,6 +53,34 @@ struct Controller {
   int64_t MaxActive = 0;   // limpets working at once; 0 when not limited
   base::Duration Life{};   // a limpet's working life; 0 when unknown
 };
+
+// Events further apart than this start a new session.
+inline constexpr base::Duration kMiningSessionGap = std::chrono::seconds(2700);
+// How long a collector counts when its controller's working life is unknown.
+inline constexpr base::Duration kUnknownCollectorLife = std::chrono::seconds(600);
+
+// The refined records, most tons first, then by label (byte order), then by key.
+std::vector<Refined> RefinedList(const Mining& m);
+// Tons refined in all.
+int64_t TonsRefined(const Mining& m);
+
+// A session exists and now is less than kMiningSessionGap after its last event.
+// Caller holds Mu.
+bool MiningActive(const State& s, base::Time now);
+// One timer per working collector, ascending: the time left of its working life, or,
+// when the life is unknown, the time since launch negated (it counts up). With a limit
+// on limpets at once only the newest launches' timers are given. Forgets the launches
+// that have expired, so it changes State: caller holds Mu.
+std::vector<base::Duration> ActiveCollectors(State& s, base::Time now);
+// The session of an event at time t, a new one after a longer pause; its Last becomes t.
+// Caller holds Mu.
+Mining& miningSession(State& s, base::Time t);
+
+// The controller a module's internal name (any case) stands for.
+Controller controllerFor(std::string_view moduleName);
+// "HIGH", "MEDIUM" or "LOW" for the first of High, Medium, Low that either text holds
+// (case as written); empty when none.
+std::string contentLevel(std::string_view content, std::string_view localised);
 
 // Journal steps, run by the dispatcher under Mu.
 // "Loadout", "LaunchDrone", "ProspectedAsteroid", "MiningRefined", "AsteroidCracked".

@@ -1,0 +1,103 @@
+#include "ui/vr_frame.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "ed/exobiology.h"
+#include "ed/mining.h"
+#include "ed/state.h"
+#include "ui/draw_log.h"
+#include "ui/fonts.h"
+#include "ui/panel_specs.h"
+#include "ui/theme.h"
+#include "ui/vr_reads.h"
+#include "ui/vr_strip.h"
+
+namespace ostrevane::ui {
+namespace {
+
+constexpr auto kMiningIdle = std::chrono::minutes(45);
+
+// The frame's margins around a panel's content.
+constexpr double kContentX = 24, kContentY = 18;
+
+bool miningIdle(const ed::State& s, base::Time now) {
+  return !s.Mining || now.Sub(s.Mining->Last) >= kMiningIdle;
+}
+
+}  // namespace
+
+bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
+  switch (kind) {
+    case kPanelBio: {
+      if (VRSampling(s) || ed::BioBody(s) != nullptr) return false;
+      if (!s.Sys) return true;
+      return std::ranges::none_of(s.Sys->Bodies,
+                                  [](const auto& entry) { return entry.second->Bio > 0; });
+    }
+    case kPanelMissions: return !vrAnyMission(s, o.Now);
+    case kPanelColony: return !vrHasActiveSite(s);
+    case kPanelMining: return miningIdle(s, o.Now);
+    case kPanelEngineering: return o.Pins.empty();
+    default: return false;
+  }
+}
+
+Canvas vrCanvas(const Fonts& fonts, double w, double h, double scale, double bgAlpha,
+                DrawLog* log) {
+  Canvas c = NewCanvas(&fonts, w, h, scale);
+  c.Log = log;
+  Color background = ColorBackground;
+  background.A = static_cast<std::uint8_t>(clampf(bgAlpha, 0.2, 1) * 255);
+  c.Fill({0, 0, w, h}, background);
+  constexpr Color scanLine{255, 113, 0, 6};
+  for (double y = 3; y < h; y += 4) c.HLine(0, w, y, scanLine);
+  c.Fill({0, 0, w, 3}, lerpA(ColorAccent, 0.85));
+  c.Fill({0, h - 2, w, 2}, lerpA(ColorAccent, 0.5));
+  return c;
+}
+
+double vrTab(Canvas& c, std::string_view title, std::string_view note, Color color, double x,
+             double y, double w) {
+  const Font* hud = c.F->HudM;
+  const double m = c.Measure(hud, title, 19, 2);
+  const P shape[4] = {{x, y}, {x + 28 + m, y}, {x + 28 + m + 10, y + 30}, {x, y + 30}};
+  c.Poly(shape, color);
+  c.Text(hud, title, ColorInk, Align::Left, 19, x + 13, y + 22, 2);
+  if (!note.empty()) c.Text(hud, note, lerpA(color, 0.85), Align::Right, 16, x + w, y + 22, 1.2);
+  return y + 44;
+}
+
+void vrBar(Canvas& c, Color color, double x, double y, double w, double h, double fraction) {
+  const double fw = clampf(fraction, 0, 1) * w;
+  hatch(c, {x + fw, y, w - fw, h}, 7, 2.6, lerpA(color, 0.2));
+  c.Fill({x, y, fw, h}, color);
+  c.RoundRing({x, y, w, h}, 0, std::max(1.5, 1.5 * c.S), lerpA(color, 0.7));
+}
+
+std::optional<Canvas> vrRender(int kind, ed::State& s, int context, const Fonts& fonts,
+                               const VROptions& o, DrawLog* log) {
+  if (kind < 0 || kind >= kPanelScreen) return std::nullopt;
+  const PanelSpec& spec = PanelSpecs[kind];
+  if (kind == kPanelStrip) return vrStrip(s, fonts, o, log);
+  if (kind == kPanelAuto) {
+    // The automatic panel's views, drawn with context, come with the panels themselves.
+    static_cast<void>(context);
+    return vrCanvas(fonts, spec.W, spec.H, o.Scale, o.BgAlpha, log);
+  }
+  const double h = vrPanelEmpty(kind, s, o) ? kVREmptyHeight : spec.H;
+  Canvas c = vrCanvas(fonts, spec.W, h, o.Scale, o.BgAlpha, log);
+  const Rect content{kContentX, kContentY, spec.W - 2 * kContentX, h - 2 * kContentY};
+  // Each kind's own drawing goes into content; the frame is all there is so far.
+  static_cast<void>(content);
+  return c;
+}
+
+std::optional<Image> RenderVRPanel(int kind, ed::State& s, int context, const Fonts& fonts,
+                                   const VROptions& o) {
+  std::optional<Canvas> c = vrRender(kind, s, context, fonts, o, nullptr);
+  if (!c) return std::nullopt;
+  return std::move(c->Img);
+}
+
+}  // namespace ostrevane::ui

@@ -1,0 +1,23 @@
+#pragma once
+// Lines of real game output from the journal samples, for the activity tests.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace ostrevane::ed {
+
+// Line n (from 1) of the samples' file; empty, with a test failure, when it is missing.
+inline std::string sampleLine(std::string_view file, int n) {
+  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + std::string(file), std::ios::binary);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i) {
+    if (i == n) return line;
+  }
+  ADD_FAILURE() << file << " has no line " << n;
+  return {};
+}
+
+}  // namespace ostrevane::ed
