@@ -15,7 +15,7 @@ const ingredientRec& ingredient(std::string_view key) {
   return rec ? *rec : kEmpty;
 }
 
-const blueprintRec* findBlueprint(std::string_view type, std::string_view name, int grade) {
+const blueprintRec* findBlueprint(std::string_view type, std::string_view name, int64_t grade) {
   for (const blueprintRec& row : blueprintTable()) {
     if (row.Type == type && row.Name == name && row.Grade == grade) return &row;
   }

@@ -6,6 +6,7 @@
 // found. The tables are generated at build time from the engineering data file
 // into one source of constant data; any task reads them without a lock.
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -56,6 +57,6 @@ const ingredientRec* findIngredient(std::string_view key);
 // The ingredient of that key, or the empty record (empty texts, zero numbers, no origins).
 const ingredientRec& ingredient(std::string_view key);
 // The first row with exactly that Type, Name and Grade, or nullptr.
-const blueprintRec* findBlueprint(std::string_view type, std::string_view name, int grade);
+const blueprintRec* findBlueprint(std::string_view type, std::string_view name, int64_t grade);
 
 }  // namespace ostrevane::ed

@@ -1,13 +1,83 @@
 #include "ed/engineers.h"
 
-#include "ed/event.h"
-#include "ed/state.h"
+#include <algorithm>
 
-// Not folded in yet: these events are decoded and counted by ApplyLine and change
-// nothing else.
+#include "ed/engineering_data.h"
+#include "ed/event.h"
+#include "ed/materials_data.h"
+#include "ed/position.h"
+#include "ed/state.h"
 
 namespace ostrevane::ed {
 
-void applyEngineer(State&, const ev&) {}
+namespace {
+
+void store(State& s, std::string_view engineer, std::string_view progress, int64_t rank) {
+  s.engineers.insert_or_assign(normEngineer(engineer),
+                               EngineerStatus{std::string(progress), rank});
+}
+
+// Light years from the current system to system; -1 when either position is unknown.
+double distanceTo(const State& s, std::string_view system) {
+  if (s.Sys == nullptr || IsOrigin(s.Sys->Pos)) return -1;
+  auto it = s.sysPos.find(system);
+  if (it == s.sysPos.end() || IsOrigin(it->second)) return -1;
+  return Dist(s.Sys->Pos, it->second);
+}
+
+}  // namespace
+
+std::string normEngineer(std::string_view name) {
+  if (name.starts_with("Tod ") && name.ends_with("McQuinn")) return "Tod McQuinn";
+  return std::string(name);
+}
+
+void applyEngineer(State& s, const ev& e) {
+  if (!e.EngineersList.empty()) {
+    for (const engineerRef& r : e.EngineersList) store(s, r.Engineer, r.Progress, r.Rank);
+    return;
+  }
+  if (e.Engineer.empty() || e.Event != "EngineerProgress" || e.Progress.empty()) return;
+  int64_t rank = e.Rank;
+  if (rank < 1) {
+    auto it = s.engineers.find(normEngineer(e.Engineer));
+    rank = it == s.engineers.end() ? 0 : it->second.Rank;
+  }
+  store(s, e.Engineer, e.Progress, rank);
+}
+
+EngineerInfo Engineer(const State& s, std::string_view name) {
+  EngineerInfo info;
+  info.Name = name;
+  if (const brokerName* broker = findBrokerName(name)) {
+    info.Display = broker->Display;
+    info.Usable = info.Broker = true;
+    return info;
+  }
+  info.Display = name;
+  if (auto it = s.engineers.find(name); it != s.engineers.end()) info.Status = it->second;
+  if (const engineerHome* home = findEngineerHome(name)) {
+    info.System = home->System;
+    info.Base = home->Base;
+  }
+  info.Usable = info.Status.Progress == "Unlocked";
+  info.Dist = distanceTo(s, info.System);
+  return info;
+}
+
+std::vector<EngineerInfo> PinEngineers(const State& s, std::string_view type,
+                                       std::string_view name, int64_t grade, int64_t) {
+  std::vector<EngineerInfo> out;
+  const blueprintRec* row = findBlueprint(type, name, grade);
+  if (row == nullptr) return out;
+  for (std::string_view engineer : row->Engineers) out.push_back(Engineer(s, engineer));
+  std::stable_sort(out.begin(), out.end(), [](const EngineerInfo& a, const EngineerInfo& b) {
+    if (a.Usable != b.Usable) return a.Usable;
+    bool aKnown = a.Dist >= 0, bKnown = b.Dist >= 0;
+    if (aKnown != bKnown) return aKnown;
+    return aKnown && a.Dist < b.Dist;
+  });
+  return out;
+}
 
 }  // namespace ostrevane::ed

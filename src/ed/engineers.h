@@ -1,8 +1,11 @@
 #pragma once
-// Engineer progress as the journal reports it.
+// Engineers: the commander's progress with each as the journal reports it, and who
+// can make a pinned blueprint row, with progress and distance.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ed/forward.h"
 
@@ -14,7 +17,30 @@ struct EngineerStatus {
   int64_t Rank = 0;      // 0 when none is known
 };
 
+// One engineer or broker able to make a blueprint row.
+struct EngineerInfo {
+  std::string Name;       // as the blueprint row writes it ("Felicity Farseer", "@Technology")
+  std::string Display;    // the name to show: the engineer's, or the broker's display name
+  std::string System;     // the engineer's home system; empty for brokers and unknown engineers
+  std::string Base;       // the engineer's base; likewise
+  EngineerStatus Status;  // the commander's progress; empty for brokers
+  double Dist = -1;       // light years from the current system; -1 when not known
+  bool Usable = false;    // progress "Unlocked"; always true for brokers
+  bool Broker = false;    // a pseudo-engineer
+};
+
+// The engineer name the tables use: "Tod 'The Blaster' McQuinn" -> "Tod McQuinn".
+std::string normEngineer(std::string_view name);
+
 // Journal steps, run by the dispatcher under Mu: "EngineerProgress", "EngineerContribution".
 void applyEngineer(State& s, const ev& e);
+
+// One engineer or broker with the commander's progress and distance. Caller holds Mu.
+EngineerInfo Engineer(const State& s, std::string_view name);
+// Who makes the row of that type, name and grade: usable first, then known distances
+// nearest first, unknown distances in the row's order; empty when no row matches.
+// rolls plays no part. Caller holds Mu.
+std::vector<EngineerInfo> PinEngineers(const State& s, std::string_view type,
+                                       std::string_view name, int64_t grade, int64_t rolls);
 
 }  // namespace ostrevane::ed

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
 
@@ -33,21 +34,33 @@ std::optional<lockerFile> decodeLocker(std::string_view content) {
   return l;
 }
 
+textMap<int64_t> countLocker(const lockerFile& l) {
+  textMap<int64_t> counts;
+  for (const std::vector<nameCount>* list : {&l.Items, &l.Components, &l.Consumables, &l.Data}) {
+    for (const nameCount& item : *list) counts[base::ToLower(item.Name)] += item.Count;
+  }
+  return counts;
+}
+
 }  // namespace
 
-// Not folded in yet: the locker and backpack counts are not kept; a snapshot that
-// would be taken only counts.
 bool ApplyShipLocker(State& s, std::string_view content) {
   std::optional<lockerFile> l = decodeLocker(content);
   if (!l || !l->anyList) return false;
+  s.locker = countLocker(*l);
+  s.lockerKnown = true;
   ++s.Version;
   return true;
 }
 
 bool ApplyBackpack(State& s, std::string_view content) {
-  if (!decodeLocker(content)) return false;
+  std::optional<lockerFile> l = decodeLocker(content);
+  if (!l || !l->anyList) return false;
+  s.backpack = countLocker(*l);
   ++s.Version;
   return true;
 }
+
+bool LockerKnown(const State& s) { return s.lockerKnown; }
 
 }  // namespace ostrevane::ed

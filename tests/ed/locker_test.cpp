@@ -1,0 +1,115 @@
+// The ship locker and backpack from journal lines and snapshots.
+#include "ed/locker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ed/state.h"
+
+namespace ostrevane::ed {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::string sample(const char* file) {
+  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / file, std::ios::binary);
+  EXPECT_TRUE(in) << file;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string firstLine(const char* file) {
+  std::istringstream lines(sample(file));
+  std::string text;
+  std::getline(lines, text);
+  return text;
+}
+
+TEST(Locker, AcceptAndRefuse) {
+  const textMap<int64_t> before = {{"old", 1}};
+  struct Case {
+    const char* name;
+    std::string content;
+    bool taken;
+    textMap<int64_t> counts;  // the map afterwards
+  };
+  const Case cases[] = {
+      {"all four lists, names lower-cased and summed across lists",
+       R"({"event":"X","Items":[{"Name":"Push","Count":2},{"Name":"push","Count":3}],)"
+       R"("Components":[{"Name":"graphene","Count":1}],"Consumables":[],)"
+       R"("Data":[{"Name":"PUSH","Count":1}]})",
+       true, {{"graphene", 1}, {"push", 6}}},
+      {"one empty list counts as present", R"({"Data":[]})", true, {}},
+      {"no list at all", R"({"timestamp":"2024-05-01T10:00:00Z","event":"X"})", false, before},
+      {"lists that are null", R"({"Items":null,"Components":null,"Consumables":null,"Data":null})",
+       false, before},
+      {"a list of the wrong kind", R"({"Items":{"Name":"push"}})", false, before},
+      {"a count of the wrong kind", R"({"Items":[{"Name":"push","Count":"2"}]})", false, before},
+      {"not JSON", R"({"Items":[)", false, before},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool locker : {true, false}) {
+      SCOPED_TRACE(locker ? "locker" : "backpack");
+      State s;
+      s.locker = s.backpack = before;
+      bool taken = locker ? ApplyShipLocker(s, c.content) : ApplyBackpack(s, c.content);
+      EXPECT_EQ(taken, c.taken);
+      EXPECT_EQ(s.Version, c.taken ? 1u : 0u);
+      EXPECT_EQ(locker ? s.locker : s.backpack, c.counts);
+      EXPECT_EQ(locker ? s.backpack : s.locker, before) << "the other store is untouched";
+      EXPECT_EQ(LockerKnown(s), locker && c.taken);
+    }
+  }
+}
+
+TEST(Locker, KnownIsNeverCleared) {
+  State s;
+  ASSERT_TRUE(ApplyShipLocker(s, R"({"Items":[]})"));
+  EXPECT_FALSE(ApplyShipLocker(s, "{}"));
+  EXPECT_TRUE(LockerKnown(s));
+}
+
+TEST(Locker, BackpackEventWithoutListsKeepsTheSnapshot) {
+  // The game writes "Backpack" to the journal without its lists and puts them in
+  // Backpack.json; when the snapshot is read first, the bare line must not empty it.
+  State s;
+  ASSERT_TRUE(ApplyBackpack(s, sample("Backpack.json")));
+  textMap<int64_t> fromSnapshot = s.backpack;
+  EXPECT_THAT(fromSnapshot, Contains(Pair("energycell", 3)));
+  EXPECT_FALSE(ApplyLine(s, R"({ "timestamp":"2024-05-16T16:56:14Z", "event":"Backpack" })"));
+  EXPECT_EQ(s.backpack, fromSnapshot);
+  EXPECT_EQ(s.Version, 1u);
+}
+
+TEST(Locker, RealLinesAndSnapshots) {
+  State s;
+  ASSERT_TRUE(ApplyLine(s, firstLine("ShipLocker.jsonl")));
+  EXPECT_TRUE(LockerKnown(s));
+  // Items held for missions and by other owners are listed apart and count together.
+  EXPECT_EQ(s.locker.at("largecapacitypowerregulator"), 3);
+  EXPECT_EQ(s.locker.at("surveillanceequipment"), 51);
+  EXPECT_EQ(s.locker.at("graphene"), 39);
+
+  ASSERT_TRUE(ApplyLine(s, firstLine("Backpack.jsonl")));
+  EXPECT_EQ(s.backpack, (textMap<int64_t>{{"amm_grenade_emp", 1}, {"amm_grenade_frag", 1},
+                                          {"amm_grenade_shield", 1}, {"bypass", 1},
+                                          {"energycell", 3}, {"healthpack", 1}}));
+
+  ASSERT_TRUE(ApplyShipLocker(s, sample("ShipLocker.json")));
+  EXPECT_FALSE(s.locker.empty());
+  ASSERT_TRUE(ApplyBackpack(s, sample("Backpack.json")));
+  EXPECT_THAT(s.backpack, Contains(Pair("combatantperformance", 1)));
+  EXPECT_EQ(s.Version, 4u);
+}
+
+}  // namespace
+}  // namespace ostrevane::ed

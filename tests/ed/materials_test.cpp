@@ -1,0 +1,179 @@
+// Material counts from the journal's material events, and the held list with caps.
+#include "ed/materials.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ed/state.h"
+
+namespace ostrevane::ed {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::string line(std::string_view event, std::string_view body) {
+  return R"({"timestamp":"2024-05-01T10:00:00Z","event":")" + std::string(event) + "\"" +
+         (body.empty() ? "" : ",") + std::string(body) + "}";
+}
+
+void apply(State& s, std::string_view event, std::string_view body) {
+  ASSERT_TRUE(ApplyLine(s, line(event, body))) << event << " " << body;
+}
+
+TEST(Materials, EventsChangeCounts) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> events;  // event name, members
+    std::vector<std::pair<std::string, int64_t>> expected;
+  };
+  const Case cases[] = {
+      {"collected adds, also past the cap",
+       {{"MaterialCollected", R"("Name":"iron","Count":299)"},
+        {"MaterialCollected", R"("Name":"iron","Count":3)"}},
+       {{"iron", 302}}},
+      {"names are trimmed and lower-cased",
+       {{"MaterialCollected", R"("Name":" Iron ","Count":2)"},
+        {"MaterialCollected", "\"Name\":\"IRON\\t\",\"Count\":1"}},
+       {{"iron", 3}}},
+      {"discarding more than is held leaves 0",
+       {{"MaterialCollected", R"("Name":"sulphur","Count":3)"},
+        {"MaterialDiscarded", R"("Name":"sulphur","Count":5)"}},
+       {{"sulphur", 0}}},
+      {"a full list replaces every count, with no floor",
+       {{"MaterialCollected", R"("Name":"zinc","Count":7)"},
+        {"Materials", R"("Raw":[{"Name":"iron","Count":5},{"Name":"Iron","Count":9},{"Name":"tin","Count":-2}],)"
+                      R"("Manufactured":[{"Name":"heatvanes","Count":1}],"Encoded":[{"Name":"bulkscandata","Count":4}])"}},
+       {{"bulkscandata", 4}, {"heatvanes", 1}, {"iron", 9}, {"tin", -2}}},
+      {"a trade pays first, then receives",
+       {{"MaterialCollected", R"("Name":"tin","Count":2)"},
+        {"MaterialTrade", R"("Paid":{"Material":"tin","Quantity":5},"Received":{"Material":"tin","Quantity":1})"}},
+       {{"tin", 1}}},
+      {"craft, synthesis and broker subtract in list order",
+       {{"Materials", R"("Raw":[{"Name":"carbon","Count":10},{"Name":"arsenic","Count":1}])"},
+        {"EngineerCraft", R"("Ingredients":[{"Name":"carbon","Count":2},{"Name":"arsenic","Count":3}])"},
+        {"Synthesis", R"("Name":"FSD Basic","Materials":[{"Name":"carbon","Count":1}])"},
+        {"TechnologyBroker", R"("Materials":[{"Name":"carbon","Count":4},{"Name":"vanadium","Count":1}])"}},
+       {{"arsenic", 0}, {"carbon", 3}, {"vanadium", 0}}},
+      {"a missing list counts as empty", {{"EngineerCraft", R"("Engineer":"Felicity Farseer")"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const auto& [event, body] : c.events) apply(s, event, body);
+    std::vector<std::pair<std::string, int64_t>> got(s.mats.begin(), s.mats.end());
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(Materials, KnownOnlyAfterAFullList) {
+  State s;
+  apply(s, "MaterialCollected", R"("Name":"iron","Count":1)");
+  EXPECT_FALSE(MaterialsKnown(s));
+  apply(s, "Materials", R"("Raw":[])");
+  EXPECT_TRUE(MaterialsKnown(s));
+  EXPECT_TRUE(s.mats.empty());
+}
+
+TEST(Materials, ListedFullestFirstUnknownLast) {
+  State s;
+  s.mats = {{"iron", 302},        // grade 1, over its cap of 300
+            {"arsenic", 125},     // grade 2: 0.5
+            {"tin", 100},         // grade 3: 0.5, Label "Tin" after "Arsenic"
+            {"dataminedwake", 0}, // omitted
+            {"tg_abc_def", 3},    // unknown, Xeno
+            {"mystery", 8}};      // unknown, Other
+  std::vector<Material> got = Materials(s);
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].Key, "iron");
+  EXPECT_EQ(got[0].Cap, 300);
+  EXPECT_GT(got[0].Fill(), 1);
+  EXPECT_EQ(got[1].Label, "Arsenic");
+  EXPECT_EQ(got[1].Kind, "Raw");
+  EXPECT_EQ(got[1].Grade, 2);
+  EXPECT_EQ(got[1].Cap, 250);
+  EXPECT_EQ(got[2].Label, "Tin");
+  // Both unknown ones have fill -1 and sort by label.
+  EXPECT_EQ(got[3].Label, "Abc_def");
+  EXPECT_EQ(got[3].Kind, "Xeno");
+  EXPECT_EQ(got[3].Grade, 0);
+  EXPECT_EQ(got[3].Cap, 0);
+  EXPECT_EQ(got[3].Fill(), -1);
+  EXPECT_EQ(got[4].Label, "Mystery");
+  EXPECT_EQ(got[4].Kind, "Other");
+}
+
+TEST(Materials, CapsAndNamesOfUnknownKeys) {
+  const std::pair<int64_t, int64_t> caps[] = {{0, 0}, {1, 300}, {2, 250}, {3, 200},
+                                               {4, 150}, {5, 100}, {6, 0}, {-1, 0}};
+  for (auto [grade, cap] : caps) EXPECT_EQ(MaterialCap(grade), cap) << grade;
+
+  const std::pair<const char*, const char*> names[] = {
+      {"tg_abc_def", "Abc_def"}, {"guardian_x", "X"},      {"tg_guardian_y", "Y"},
+      {"guardian_tg_z", "Tg_z"}, {"tg_", ""},              {"", ""},
+      {"unknownthing", "Unknownthing"}, {"\u00e9clat", "\u00c9clat"}};
+  for (auto [key, label] : names) EXPECT_EQ(prettyMat(key), label) << key;
+
+  State s;
+  s.mats = {{"unknownthing", 1}, {"guardian_x", 1}, {"other", 1}};
+  std::vector<std::string> kinds;
+  for (const Material& m : Materials(s)) kinds.push_back(m.Key + "=" + m.Kind);
+  EXPECT_THAT(kinds, ElementsAre("other=Other", "unknownthing=Xeno", "guardian_x=Xeno"));
+}
+
+std::vector<std::string> sampleLines(const char* file) {
+  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / file, std::ios::binary);
+  EXPECT_TRUE(in) << file;
+  std::vector<std::string> lines;
+  for (std::string text; std::getline(in, text);) lines.push_back(text);
+  return lines;
+}
+
+TEST(Materials, RealJournalLines) {
+  // The first full list: 24 raw, 42 manufactured and 28 encoded materials.
+  State s;
+  std::vector<std::string> lists = sampleLines("Materials.jsonl");
+  ASSERT_FALSE(lists.empty());
+  ASSERT_TRUE(ApplyLine(s, lists.front()));
+  EXPECT_TRUE(MaterialsKnown(s));
+  EXPECT_EQ(s.mats.size(), 94u);
+  EXPECT_EQ(s.mats.at("niobium"), 35);
+  EXPECT_EQ(s.mats.at("manganese"), 229);
+  std::vector<Material> held = Materials(s);
+  EXPECT_FALSE(held.empty());
+  for (const Material& m : held) EXPECT_NE(m.Kind, "Other") << m.Key << " is a known material";
+
+  // A later sale of materials for a broker unlock takes its four costs off.
+  int64_t niobium = s.mats.at("niobium");
+  int64_t germanium = s.mats.at("germanium");
+  for (const std::string& text : sampleLines("TechnologyBroker.jsonl")) ASSERT_TRUE(ApplyLine(s, text));
+  EXPECT_EQ(s.mats.at("niobium"), std::max<int64_t>(niobium - 24, 0));
+  EXPECT_EQ(s.mats.at("germanium"), std::max<int64_t>(germanium - 22, 0));
+
+  // The game writes empty lists too: every count goes.
+  ASSERT_TRUE(ApplyLine(s, lists.back()));
+  EXPECT_TRUE(Materials(s).empty());
+
+  // Real single events.
+  State t;
+  for (const char* file : {"MaterialCollected.jsonl", "MaterialTrade.jsonl", "Synthesis.jsonl"}) {
+    for (const std::string& text : sampleLines(file)) ApplyLine(t, text);
+  }
+  // Collected sulphur 3 and scanarchives 3; traded tin 2 for arsenic 1 and yttrium 7 for
+  // niobium 21; the list-form synthesis took 1 sulphur and 1 phosphorus.
+  using Counts = std::vector<std::pair<std::string, int64_t>>;
+  EXPECT_THAT(Counts(t.mats.begin(), t.mats.end()),
+              ElementsAre(Pair("arsenic", 1), Pair("niobium", 21), Pair("phosphorus", 0),
+                          Pair("scanarchives", 3), Pair("sulphur", 2), Pair("tin", 0),
+                          Pair("yttrium", 0)));
+}
+
+}  // namespace
+}  // namespace ostrevane::ed
