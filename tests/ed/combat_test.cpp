@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "ed/journal_lines.h"
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -16,16 +17,6 @@ namespace {
 using testing::clockAt;
 using testing::feed;
 
-const std::filesystem::path kSamples = OSTREVANE_SAMPLES;
-
-std::vector<std::string> sampleLines(std::string_view file) {
-  std::ifstream in(kSamples / file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 void targetShip(State& s, int64_t t, std::string_view members) {
   feed(s, t, "ShipTargeted", std::string(R"("TargetLocked":true, )") + std::string(members));

@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "ed/journal_lines.h"
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 #include "ed/trade.h"
 
@@ -17,16 +18,6 @@ namespace {
 using testing::clockAt;
 using testing::feed;
 
-const std::filesystem::path kSamples = OSTREVANE_SAMPLES;
-
-std::vector<std::string> sampleLines(std::string_view file) {
-  std::ifstream in(kSamples / file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 // A massacre mission accepted at second t, expiring a day later.
 void massacre(State& s, int64_t t, int64_t id, std::string_view giver, std::string_view target,

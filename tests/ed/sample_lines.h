@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrevane::ed {
 
@@ -18,6 +19,16 @@ inline std::string sampleLine(std::string_view file, int n) {
   }
   ADD_FAILURE() << file << " has no line " << n;
   return {};
+}
+
+// Every non-empty line of the samples' file.
+inline std::vector<std::string> sampleLines(std::string_view file) {
+  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + std::string(file), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace ostrevane::ed
