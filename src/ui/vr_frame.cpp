@@ -3,27 +3,22 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ed/colony.h"
 #include "ed/exobiology.h"
 #include "ed/mining.h"
+#include "ed/missions.h"
 #include "ed/state.h"
 #include "ui/draw_log.h"
 #include "ui/fonts.h"
 #include "ui/panel_specs.h"
 #include "ui/theme.h"
-#include "ui/vr_reads.h"
 #include "ui/vr_strip.h"
 
 namespace ostrevane::ui {
 namespace {
 
-constexpr auto kMiningIdle = std::chrono::minutes(45);
-
 // The frame's margins around a panel's content.
 constexpr double kContentX = 24, kContentY = 18;
-
-bool miningIdle(const ed::State& s, base::Time now) {
-  return !s.Mining || now.Sub(s.Mining->Last) >= kMiningIdle;
-}
 
 }  // namespace
 
@@ -35,9 +30,9 @@ bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
       return std::ranges::none_of(s.Sys->Bodies,
                                   [](const auto& entry) { return entry.second->Bio > 0; });
     }
-    case kPanelMissions: return !vrAnyMission(s, o.Now);
-    case kPanelColony: return !vrHasActiveSite(s);
-    case kPanelMining: return miningIdle(s, o.Now);
+    case kPanelMissions: return ed::Missions(s, o.Now).empty();
+    case kPanelColony: return ed::ActiveSite(s) == nullptr;
+    case kPanelMining: return !ed::MiningActive(s, o.Now);
     case kPanelEngineering: return o.Pins.empty();
     default: return false;
   }
