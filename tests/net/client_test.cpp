@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/lookup_support.h"
+
 namespace ostrevane::net {
 namespace {
 
@@ -22,16 +24,9 @@ struct Result {
 
 // Every wait in these tests ends after this long at the latest, so a fault fails the
 // test instead of hanging it.
-constexpr auto kPatience = 10s;
-
-class FakeClock {
- public:
-  LookupTime Now() const { return LookupTime(std::chrono::milliseconds(ms_.load())); }
-  void Advance(std::chrono::milliseconds d) { ms_ += d.count(); }
-
- private:
-  std::atomic<std::int64_t> ms_{1'000'000};
-};
+using fakes::FakeClock;
+using fakes::kPatience;
+using Updates = fakes::Counter;  // counts OnUpdate calls
 
 // Answers "value <key>" (or an error for the keys in failing), recording every call; while
 // held, each call waits until Release.
@@ -104,29 +99,6 @@ class FakeFetch {
   int inside_ = 0;
   int mostAtOnce_ = 0;
   int returned_ = 0;
-};
-
-// Counts OnUpdate calls and lets a test wait for them.
-class Updates {
- public:
-  void Add() {
-    std::lock_guard lock(mu_);
-    ++count_;
-    changed_.notify_all();
-  }
-  bool WaitFor(int n) {
-    std::unique_lock lock(mu_);
-    return changed_.wait_for(lock, kPatience, [&] { return count_ >= n; });
-  }
-  int Count() const {
-    std::lock_guard lock(mu_);
-    return count_;
-  }
-
- private:
-  mutable std::mutex mu_;
-  std::condition_variable changed_;
-  int count_ = 0;
 };
 
 constexpr CachePolicy kDumpPolicy{24h, 120s, 2, 300ms, 2000, Eviction::Expired};
