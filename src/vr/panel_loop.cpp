@@ -1,0 +1,317 @@
+#include "vr/panel_loop.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include "base/unicase.h"
+#include "ed/state.h"
+#include "ui/vr.h"
+#include "vr/panel_rules.h"
+
+namespace ostrevane::vr {
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::microseconds;
+using namespace std::chrono_literals;
+
+constexpr auto kRetryGap = 3s;           // between connection attempts
+constexpr auto kAfterQuit = 10s;         // added to the attempt time after a quit: 13 s in all
+constexpr auto kStatsGap = 1s;           // between readings of the compositor's counters
+constexpr auto kRenderGap = 250ms;       // between render passes
+constexpr auto kUploadWindow = 60s;      // uploads counted per minute
+constexpr auto kNoRevision = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
+loopTime systemLoopTime() { return {base::Now(), std::chrono::steady_clock::now()}; }
+
+settingsSnapshot snapshotSettings(app& a) {
+  // The revision is read in the same hold as the settings, so that a change made
+  // meanwhile is never recorded as applied with the placements of the old copy.
+  std::lock_guard lock(a.mu);
+  return {a.cfg, a.rev, a.manual, a.selected};
+}
+
+steadyTime nextTick(steadyTime scheduled, steadyTime now, std::chrono::nanoseconds period) {
+  steadyTime next = scheduled + period;
+  if (next > now) return next;
+  auto elapsed = (now - scheduled) / period;
+  return scheduled + (elapsed + 1) * period;
+}
+
+PanelLoop::PanelLoop(app& a, loopParts parts) : a_(a), parts_(std::move(parts)) {
+  if (!parts_.render) parts_.render = ui::RenderVRPanel;
+  if (!parts_.clock) parts_.clock = systemLoopTime;
+}
+
+PanelLoop::~PanelLoop() {
+  if (device_) dropDevice();
+}
+
+void PanelLoop::start() {
+  if (auto loaded = parts_.loadBridge()) {
+    bridge_ = *loaded;
+  } else {
+    a_.setVRStatus("OPENVR FAILED: " + base::ToUpper(loaded.error()), false);
+  }
+  if (auto made = parts_.newDevice()) {
+    device_ = *made;
+    pathText_ = "GPU TEXTURE";
+    pathGood_ = true;
+  } else {
+    pathText_ = "RAW BYTES (SLOWER): " + base::ToUpper(made.error());
+    pathGood_ = false;
+    a_.log("no D3D11 device, falling back to SetOverlayRaw: " + made.error());
+  }
+}
+
+void PanelLoop::tick(const loopTime& now) {
+  connect(now);
+
+  if (connected_ && bridge_->QuitRequested()) {
+    disconnect("STEAMVR CLOSED");
+    lastAttempt_ = now.steady + kAfterQuit;
+  }
+
+  if (connected_ && (!lastStats_ || now.steady - *lastStats_ >= kStatsGap)) {
+    lastStats_ = now.steady;
+    recordStats(stats_, bridge_->Stats(), now.steady);
+  }
+
+  settingsSnapshot snap = snapshotSettings(a_);
+  if (connected_ && snap.rev != appliedRev_) {
+    place(snap);
+    appliedRev_ = snap.rev;
+  }
+
+  renderKey key = keyOf(snap, now);
+  bool pending = std::ranges::any_of(a_.rt, [](const panelRT& rec) { return rec.dirty; });
+  bool unchanged = lastKey_ && *lastKey_ == key && !pending;
+  bool tooSoon = lastRender_ && now.steady - *lastRender_ < kRenderGap;
+  if (unchanged || tooSoon) return;
+  renderPass(snap, key, now);
+}
+
+void PanelLoop::connect(const loopTime& now) {
+  if (!bridge_ || connected_) return;
+  if (lastAttempt_ && now.steady - *lastAttempt_ < kRetryGap) return;
+  lastAttempt_ = now.steady;
+  if (!parts_.steamVRRunning()) {
+    a_.setVRStatus("WAITING FOR STEAMVR", false);
+    return;
+  }
+  if (auto started = bridge_->Init(); !started) {
+    a_.setVRStatus(base::ToUpper(started.error()), false);
+    return;
+  }
+  a_.log("connected to SteamVR; creating panels");
+  for (std::size_t i = 0; i < ui::PanelSpecs.size(); ++i) {
+    const ui::PanelSpec& spec = ui::PanelSpecs[i];
+    auto made = bridge_->CreateOverlay(overlayKey(spec), overlayName(spec));
+    if (!made) {
+      a_.log("create " + std::string(spec.Key) + ": " + made.error());
+      disconnect("COULDN'T CREATE PANELS (SEE LOG)");
+      return;
+    }
+    std::lock_guard lock(a_.mu);
+    a_.rt[i].ov = *made;
+  }
+  connected_ = true;
+  a_.setVRStatus("STEAMVR CONNECTED", true);
+  appliedRev_ = kNoRevision;
+  lastKey_.reset();
+}
+
+void PanelLoop::disconnect(const std::string& text) {
+  {
+    std::lock_guard lock(a_.mu);
+    for (panelRT& rec : a_.rt) {
+      if (rec.ov && rec.ov->vr->running) rec.ov->Destroy();
+      rec.ov.reset();
+      rec.shown = false;
+      rec.hash = 0;
+      rec.dirty = false;
+    }
+  }
+  if (bridge_) bridge_->Shutdown();
+  connected_ = false;
+  stats_.clear();
+  a_.setVRStatus(text, false);
+}
+
+void PanelLoop::place(const settingsSnapshot& snap) {
+  for (std::size_t i = 0; i < ui::PanelSpecs.size(); ++i) {
+    const std::string key(ui::PanelSpecs[i].Key);
+    const PanelPos p = panelPos(snap.cfg, key);
+    Overlay& ov = *a_.rt[i].ov;
+    if (auto sized = ov.SetWidth(p.Width); !sized) a_.log("width " + key + ": " + sized.error());
+    if (auto placed = ov.Place(p.X, p.Y, p.Z); !placed) a_.log("place " + key + ": " + placed.error());
+    ov.SetSortOrder(sortOrder(p));
+  }
+}
+
+renderKey PanelLoop::keyOf(const settingsSnapshot& snap, const loopTime& now) const {
+  renderKey k;
+  {
+    std::lock_guard lock(a_.st.Mu);
+    k.version = a_.st.Version;
+  }
+  k.trev = a_.trev;
+  k.rev = snap.rev;
+  k.live = a_.live;
+  k.force = a_.force;
+  k.pause = a_.pause;
+  k.manual = snap.manual;
+  k.selected = snap.selected;
+  k.connected = connected_;
+  k.scrRev = a_.scrRev;
+  k.pinsRev = a_.pinsRev;
+  k.tick = slowTick(a_.st, now.wall);
+  return k;
+}
+
+void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now) {
+  renderOptions options = a_.opts(now.wall);
+  std::array<std::shared_ptr<const ui::Image>, ui::kPanelScreen> pictures;
+  passContext context;
+  bool inMap = false;
+
+  const steadyTime drawStart = parts_.clock().steady;
+  {
+    std::lock_guard drawing(drawMu);
+    std::lock_guard state(a_.st.Mu);
+    context = choosePassContext(snap.manual, ui::VRAutoContext(a_.st, now.wall), ui::VRSampling(a_.st), snap.cfg);
+    inMap = snap.cfg.HideInMaps && ui::VRInMap(a_.st);
+    for (int m = 0; m < ui::kPanelScreen; ++m) {
+      if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
+      if (auto picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options)) {
+        pictures[m] = std::make_shared<const ui::Image>(std::move(*picture));
+      }
+    }
+  }
+  const auto drawTime = parts_.clock().steady - drawStart;
+
+  for (int m = 0; m < ui::kPanelCount; ++m) {
+    const std::string panelKey(ui::PanelSpecs[m].Key);
+    panelRT& rec = a_.rt[m];
+    const bool on = panelOn(snap.cfg, panelKey);
+    if (m == ui::kPanelScreen) {
+      a_.showScreen(rec, on && !inMap && !key.pause, on, inMap, connected_);
+      continue;
+    }
+    const std::shared_ptr<const ui::Image>& picture = pictures[m];
+    const bool isAuto = m == ui::kPanelAuto;
+    const panelFacts facts{
+        .on = on,
+        .pause = key.pause,
+        .live = key.live || key.force,
+        .inMap = inMap,
+        .drawn = picture != nullptr,
+        .hiddenByButton = isAuto && context.shown == ui::kContextHidden,
+        .duplicate = isAuto ? std::string_view(context.duplicate) : std::string_view(),
+        .connected = connected_,
+    };
+    const bool visible = panelVisible(facts);
+    {
+      std::lock_guard lock(a_.mu);
+      rec.state = panelStateText(facts);
+      if (picture) rec.img = picture;
+    }
+    if (!connected_) continue;
+
+    if (visible) {
+      const std::uint64_t hash = hashPix(picture->Pix);
+      std::optional<std::chrono::nanoseconds> sinceLast;
+      if (rec.lastUp) sinceLast = now.steady - *rec.lastUp;
+      switch (uploadDecision(hash, rec.hash, rec.dirty, sinceLast, !device_)) {
+        case uploadStep::upload: upload(m, *picture, hash, now.steady); break;
+        case uploadStep::wait: rec.dirty = true; break;
+        case uploadStep::none: break;
+      }
+    } else {
+      rec.dirty = false;
+    }
+    const bool show = visible && rec.hash != 0;
+    if (auto shown = rec.ov->Show(show); !shown) a_.log("show " + panelKey + ": " + shown.error());
+    std::lock_guard lock(a_.mu);
+    rec.shown = show;
+  }
+
+  while (!uploadTimes_.empty() && now.steady - uploadTimes_.front() > kUploadWindow) uploadTimes_.pop_front();
+  const double drawMicros = static_cast<double>(duration_cast<microseconds>(drawTime).count());
+  drawMs_ = 0.8 * drawMs_ + 0.2 * (drawMicros / 1000);
+
+  {
+    std::lock_guard lock(a_.mu);
+    const perfFacts facts{
+        .path = pathText_,
+        .pathGood = pathGood_,
+        .uploadsLastMinute = uploadTimes_.size(),
+        .drawMs = drawMs_,
+        .screenOn = panelOn(snap.cfg, "screen"),
+        .screenFrame = a_.scrFrame,
+        .screenFps = a_.scr.fps,
+        .screenW = a_.scr.w,
+        .screenH = a_.scr.h,
+    };
+    a_.ctx = context.shown;
+    a_.perf = perfRows(facts, stats_);
+  }
+  a_.refresh();
+  lastRender_ = now.steady;
+  lastKey_ = key;
+}
+
+void PanelLoop::upload(int kind, const ui::Image& picture, std::uint64_t hash, steadyTime now) {
+  panelRT& rec = a_.rt[kind];
+  std::expected<void, std::string> result;
+  if (device_) {
+    result = device_->upload(rec.tex, picture.Pix.data(), picture.Width, picture.Height, picture.Width * 4);
+    if (result) result = rec.ov->SetTexture(rec.tex.tex);
+    if (!result) {
+      a_.log("GPU texture rejected, using raw uploads: " + result.error());
+      dropDevice();
+      pathText_ = "RAW BYTES (SLOWER): TEXTURE REJECTED";
+      pathGood_ = false;
+    }
+  }
+  if (!device_) result = rec.ov->SetPixels(picture.Pix, picture.Width, picture.Height);
+  if (!result) a_.log("upload " + std::string(ui::PanelSpecs[kind].Key) + ": " + result.error());
+  rec.hash = hash;
+  rec.dirty = false;
+  rec.lastUp = now;
+  uploadTimes_.push_back(now);
+}
+
+void PanelLoop::dropDevice() {
+  for (panelRT& rec : a_.rt) rec.tex.release();
+  device_->close();
+  device_.reset();
+}
+
+void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {
+  loopClock clock = parts.clock ? parts.clock : loopClock(systemLoopTime);
+  PanelLoop loop(a, std::move(parts));
+  loop.start();
+  std::mutex waitMu;
+  std::condition_variable_any wake;
+  steadyTime scheduled = std::chrono::steady_clock::now();
+  while (!stop.stop_requested()) {
+    loop.tick(clock());
+    scheduled = nextTick(scheduled, std::chrono::steady_clock::now());
+    std::unique_lock lock(waitMu);
+    wake.wait_until(lock, stop, scheduled, [] { return false; });
+  }
+}
+
+std::jthread startPanelLoop(app& a, loopParts parts) {
+  return std::jthread([&a, parts = std::move(parts)](std::stop_token stop) mutable {
+    runPanelLoop(a, std::move(parts), stop);
+  });
+}
+
+}  // namespace ostrevane::vr

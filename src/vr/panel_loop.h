@@ -1,0 +1,143 @@
+#pragma once
+// The VR panel loop: one background task that connects to SteamVR, keeps one
+// overlay per catalogue panel, decides every 100 ms whether the panels must be drawn
+// again, draws them from the game state, uploads each changed picture and shows or
+// hides its overlay, and keeps what the control window shows about it in app.
+//
+// PanelLoop is the task's state and its steps over injected parts; tests drive
+// tick with a clock of their own. startPanelLoop runs it on a thread of its own.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "base/time.h"
+#include "vr/app.h"
+#include "vr/d3d.h"
+#include "vr/openvr.h"
+#include "vr/panel_perf.h"
+#include "vr/steamvr_process.h"
+
+namespace ostrevane::vr {
+
+// One reading of the loop's clock: wall time for what the panels show and for the
+// render key's clock part, steady time for every interval the loop paces.
+struct loopTime {
+  base::Time wall;
+  steadyTime steady;
+};
+using loopClock = std::function<loopTime()>;
+
+// The system's clocks.
+loopTime systemLoopTime();
+
+// Draws one panel kind with a context for a render pass (ui::RenderVRPanel).
+using panelRenderer = std::function<std::optional<ui::Image>(int kind, ed::State& st, int context,
+                                                             const ui::Fonts& fonts, const ui::VROptions& o)>;
+
+// What the loop is built from.
+struct loopParts {
+  std::function<std::expected<std::shared_ptr<openVR>, std::string>()> loadBridge;  // loadOpenVR
+  std::function<std::expected<d3d, std::string>()> newDevice;                        // newD3D
+  SteamVRProbe steamVRRunning;
+  loopClock clock = systemLoopTime;
+  panelRenderer render;  // empty: ui::RenderVRPanel
+};
+
+#ifdef _WIN32
+// The loader written out and loaded, the panel device through d3d11.dll, the
+// process snapshot and the system's clocks.
+loopParts systemLoopParts();
+#endif
+
+// The render key: the panels are drawn again when any part of it changes.
+struct renderKey {
+  std::uint64_t version = 0;  // Version of State
+  std::uint64_t trev = 0;
+  std::uint64_t rev = 0;
+  bool live = false;
+  bool force = false;
+  bool pause = false;
+  int manual = 0;
+  int selected = 0;
+  bool connected = false;
+  std::uint64_t scrRev = 0;
+  std::uint64_t pinsRev = 0;
+  std::int64_t tick = 0;  // slowTick
+
+  bool operator==(const renderKey&) const = default;
+};
+
+// What a tick reads under mu: the settings with the revision they belong to, and
+// the manual context and selected row.
+struct settingsSnapshot {
+  Config cfg;
+  std::uint64_t rev = 0;
+  int manual = 0;
+  int selected = 0;
+};
+settingsSnapshot snapshotSettings(app& a);
+
+inline constexpr std::chrono::milliseconds kTickPeriod{100};
+
+// The next tick's time on the 100 ms grid from scheduled: ticks a pass overran
+// are dropped rather than run in a burst.
+steadyTime nextTick(steadyTime scheduled, steadyTime now, std::chrono::nanoseconds period = kTickPeriod);
+
+class PanelLoop {
+ public:
+  PanelLoop(app& a, loopParts parts);
+  // Releases the panel textures and the device (the process itself never ends the loop).
+  ~PanelLoop();
+  PanelLoop(const PanelLoop&) = delete;
+  PanelLoop& operator=(const PanelLoop&) = delete;
+
+  // Loads the bridge and makes the panel device, once.
+  void start();
+  // One pass: connect, quit, statistics, snapshot, placement, render key, render pass.
+  void tick(const loopTime& now);
+  // Destroys the overlays, shuts the runtime down and shows text as the VR status.
+  void disconnect(const std::string& text);
+
+  bool connected() const { return connected_; }
+  const statHistory& stats() const { return stats_; }
+
+ private:
+  void connect(const loopTime& now);
+  void place(const settingsSnapshot& snap);
+  renderKey keyOf(const settingsSnapshot& snap, const loopTime& now) const;
+  void renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now);
+  void upload(int kind, const ui::Image& picture, std::uint64_t hash, steadyTime now);
+  void dropDevice();
+
+  app& a_;
+  loopParts parts_;
+  std::shared_ptr<openVR> bridge_;  // none: never connects
+  std::optional<d3d> device_;       // none: the raw-pixel path
+  std::string pathText_;
+  bool pathGood_ = false;
+  bool connected_ = false;
+  std::optional<steadyTime> lastAttempt_;
+  std::optional<steadyTime> lastStats_;
+  statHistory stats_;
+  std::uint64_t appliedRev_ = std::numeric_limits<std::uint64_t>::max();
+  std::optional<renderKey> lastKey_;
+  std::optional<steadyTime> lastRender_;
+  double drawMs_ = 0;
+  std::deque<steadyTime> uploadTimes_;
+};
+
+// The task body: starts the loop and ticks it every 100 ms until stop is requested.
+void runPanelLoop(app& a, loopParts parts, std::stop_token stop);
+// Runs the task on a thread of its own.
+std::jthread startPanelLoop(app& a, loopParts parts);
+
+}  // namespace ostrevane::vr

@@ -1,0 +1,90 @@
+#pragma once
+// The panel loop's decisions, each a plain function: overlay names and sort order,
+// the clock part of the render key, which context the panels are drawn with and
+// whether the AUTO panel would repeat a dedicated panel, the state texts, whether
+// a panel is shown, and when its picture is uploaded.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/time.h"
+#include "ui/panel_specs.h"
+#include "vr/config.h"
+
+namespace ostrevane::ed {
+struct State;
+}
+
+namespace ostrevane::vr {
+
+// The standard 64-bit FNV-1a hash of the bytes.
+std::uint64_t hashPix(std::span<const std::uint8_t> bytes);
+
+// "druskel.ostrevane." + the catalogue key.
+std::string overlayKey(const ui::PanelSpec& spec);
+// "Ostrevane " + the title in lower case.
+std::string overlayName(const ui::PanelSpec& spec);
+
+// The settings' placement of the panel with this key; the zero placement when absent.
+PanelPos panelPos(const Config& cfg, std::string_view key);
+// Whether the settings switch the panel with this key on.
+bool panelOn(const Config& cfg, std::string_view key);
+
+// Nearer panels draw over farther ones: 10 + max(0, trunc((4 - d) · 100)) for a
+// panel d metres from the seated origin.
+std::uint32_t sortOrder(const PanelPos& p);
+
+// The clock part of the render key at now: Unix seconds while mining was active
+// within the last 900 s, else Unix seconds / 5. Takes the State's Mu.
+std::int64_t slowTick(ed::State& st, base::Time now);
+
+// The contexts of one render pass.
+struct passContext {
+  int shown = 0;          // the context the control window names (manual, else automatic)
+  int drawn = 0;          // the context the panels are drawn with, 1..3
+  std::string duplicate;  // upper-case key of the dedicated panel that already shows what
+                          // the AUTO panel would show, or empty
+};
+
+// From the manual context (0 for none), the automatic one (1..3), whether an
+// exobiology sample is being taken and the settings' on switches.
+passContext choosePassContext(int manual, int automatic, bool sampling, const Config& cfg);
+
+// What decides one catalogue panel's state text and visibility in a pass.
+struct panelFacts {
+  bool on = false;
+  bool pause = false;
+  bool live = false;            // the game is live or panels are forced on
+  bool inMap = false;           // the settings hide panels in the maps and a map shows
+  bool drawn = false;           // a picture was drawn this pass
+  bool hiddenByButton = false;  // the AUTO panel while the manual context is hidden
+  std::string_view duplicate;   // the AUTO panel's duplicate, or empty
+  bool connected = false;
+};
+
+std::string panelStateText(const panelFacts& f);
+bool panelVisible(const panelFacts& f);
+
+// The screen panel's state text; status is the capture's own status line.
+std::string screenStateText(bool on, bool pause, bool inMap, bool connected, bool hasTarget, bool visible,
+                            std::string_view status);
+
+inline constexpr std::chrono::milliseconds kTextureUploadGap{400};
+inline constexpr std::chrono::milliseconds kRawUploadGap{1500};
+
+enum class uploadStep {
+  none,    // the overlay already has this picture
+  upload,  // upload it now
+  wait,    // the last upload is too recent: mark it pending
+};
+
+// For a visible panel whose new picture hashes to hash; sinceLast is the time since
+// the panel's last upload (none when it never was).
+uploadStep uploadDecision(std::uint64_t hash, std::uint64_t lastHash, bool pending,
+                          std::optional<std::chrono::nanoseconds> sinceLast, bool rawPath);
+
+}  // namespace ostrevane::vr

@@ -1,0 +1,195 @@
+#include "vr/panel_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ed/state.h"
+
+namespace ostrevane::vr {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::span<const std::uint8_t> bytesOf(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+TEST(PanelRulesTest, HashPixIsFnv1a64) {
+  struct Case {
+    std::string_view input;
+    std::uint64_t hash;
+  };
+  // The published FNV-1a test vectors.
+  const Case cases[] = {
+      {"", 0xcbf29ce484222325ull},
+      {"a", 0xaf63dc4c8601ec8cull},
+      {"foobar", 0x85944171f73967e8ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    EXPECT_EQ(hashPix(bytesOf(c.input)), c.hash);
+  }
+}
+
+TEST(PanelRulesTest, SortOrderRisesAsThePanelComesNearer) {
+  struct Case {
+    const char* name;
+    PanelPos p;
+    std::uint32_t order;
+  };
+  const Case cases[] = {
+      {"the strip's default place", {0, 0.26, -0.8, 0.44, true}, 325},
+      {"0.6 m ahead", {0, 0, -0.6, 0.4, true}, 350},
+      {"0.5 m to the right and up", {0.3, 0.4, 0, 0.4, true}, 360},
+      {"at the origin", {0, 0, 0, 0.4, true}, 410},
+      {"4 m away", {0, 0, -4, 0.4, true}, 10},
+      {"7 m away", {0, 0, -7, 0.4, true}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sortOrder(c.p), c.order);
+  }
+}
+
+TEST(PanelRulesTest, SlowTickCountsSecondsWhileMiningElseFiveSeconds) {
+  const base::Time now = base::Time::FromUnix(1'750'000'003);
+  struct Case {
+    const char* name;
+    std::optional<std::int64_t> lastMinedSecondsAgo;
+    std::int64_t tick;
+  };
+  const Case cases[] = {
+      {"no mining", std::nullopt, 350'000'000},
+      {"mined 899 s ago", 899, 1'750'000'003},
+      {"mined 900 s ago", 900, 350'000'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto st = ed::NewState();
+    if (c.lastMinedSecondsAgo) {
+      st->Mining = std::make_unique<ed::Mining>();
+      st->Mining->Last = now.Add(-std::chrono::seconds(*c.lastMinedSecondsAgo));
+    }
+    EXPECT_EQ(slowTick(*st, now), c.tick);
+  }
+}
+
+TEST(PanelRulesTest, PassContextAndTheDuplicateRule) {
+  struct Case {
+    const char* name;
+    int manual;
+    int automatic;
+    bool sampling;
+    std::vector<std::string> on;
+    passContext want;
+  };
+  const Case cases[] = {
+      {"manual combat", 2, 1, false, {"survey", "combat"}, {2, 2, ""}},
+      {"manual exploration with the survey panel on", 1, 1, false, {"survey"}, {1, 1, ""}},
+      {"hidden by the button draws the automatic context", 4, 3, false, {"trade", "survey"}, {4, 3, ""}},
+      {"exploration, survey off", 0, 1, false, {"bio"}, {1, 1, ""}},
+      {"exploration, survey on", 0, 1, false, {"survey"}, {1, 1, "SURVEY"}},
+      {"sampling, bio on", 0, 1, true, {"bio"}, {1, 1, "BIO"}},
+      {"sampling, bio off, survey on", 0, 1, true, {"survey"}, {1, 1, ""}},
+      {"combat, combat off", 0, 2, false, {"survey"}, {2, 2, ""}},
+      {"combat, combat and survey on", 0, 2, false, {"combat", "survey"}, {2, 2, "COMBAT"}},
+      {"combat, survey off: exploration instead", 0, 2, false, {"combat", "bio"}, {2, 1, ""}},
+      {"combat, survey off, sampling with bio on", 0, 2, true, {"combat", "bio"}, {2, 2, "COMBAT"}},
+      {"combat, survey off, sampling with bio off", 0, 2, true, {"combat"}, {2, 1, ""}},
+      {"trade, trade and survey on", 0, 3, false, {"trade", "survey"}, {3, 3, "TRADE"}},
+      {"trade, survey off: exploration instead", 0, 3, false, {"trade"}, {3, 1, ""}},
+      {"trade, trade off", 0, 3, false, {"survey", "combat"}, {3, 3, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config cfg;
+    for (const std::string& key : c.on) cfg.Panels[key].On = true;
+    cfg.Panels["route"].On = true;  // an unrelated panel changes nothing
+    passContext got = choosePassContext(c.manual, c.automatic, c.sampling, cfg);
+    EXPECT_EQ(got.shown, c.want.shown);
+    EXPECT_EQ(got.drawn, c.want.drawn);
+    EXPECT_EQ(got.duplicate, c.want.duplicate);
+  }
+}
+
+TEST(PanelRulesTest, PanelStateTextTakesTheFirstThatApplies) {
+  struct Case {
+    const char* name;
+    panelFacts facts;
+    std::string text;
+    bool visible;
+  };
+  // Each row also holds every condition of the rows below it.
+  const Case cases[] = {
+      {"off", {false, true, false, true, false, true, "COMBAT", true}, "OFF", false},
+      {"paused", {true, true, false, true, false, true, "COMBAT", true}, "PAUSED", false},
+      {"game not live", {true, false, false, true, false, true, "COMBAT", true}, "WAITING FOR ELITE", false},
+      {"in a map", {true, false, true, true, false, true, "COMBAT", true}, "HIDDEN IN MAP", false},
+      {"nothing drawn", {true, false, true, false, false, true, "COMBAT", true}, "NOTHING TO SHOW", false},
+      {"hidden by the button", {true, false, true, false, true, true, "COMBAT", true}, "HIDDEN BY BUTTON", false},
+      {"duplicate", {true, false, true, false, true, false, "COMBAT", true}, "SHOWN IN COMBAT PANEL", false},
+      {"connected", {true, false, true, false, true, false, "", true}, "IN VR", true},
+      {"not connected", {true, false, true, false, true, false, "", false}, "READY", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(panelStateText(c.facts), c.text);
+    EXPECT_EQ(panelVisible(c.facts), c.visible);
+  }
+}
+
+TEST(PanelRulesTest, ScreenStateTextTakesTheFirstThatApplies) {
+  struct Case {
+    const char* name;
+    bool on, pause, inMap, connected, hasTarget, visible;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"off", false, true, true, false, false, true, "OFF"},
+      {"paused", true, true, true, false, false, true, "PAUSED"},
+      {"in a map", true, false, true, false, false, true, "HIDDEN IN MAP"},
+      {"not connected", true, false, false, false, false, true, "READY"},
+      {"no target", true, false, false, true, false, true, "PICK A WINDOW (SELECT THIS ROW)"},
+      {"shown", true, false, false, true, true, true, "IN VR"},
+      {"no frame yet", true, false, false, true, true, false, "WAITING FOR VLC TO OPEN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(screenStateText(c.on, c.pause, c.inMap, c.connected, c.hasTarget, c.visible, "WAITING FOR VLC TO OPEN"),
+              c.text);
+  }
+}
+
+TEST(PanelRulesTest, UploadDecisionPacesEachPanel) {
+  struct Case {
+    const char* name;
+    std::uint64_t lastHash;
+    bool pending;
+    std::optional<milliseconds> sinceLast;
+    bool raw;
+    uploadStep step;
+  };
+  constexpr std::uint64_t kNew = 0x1234, kOld = 0x9876;
+  const Case cases[] = {
+      {"same picture", kNew, false, milliseconds(5000), false, uploadStep::none},
+      {"first picture", 0, false, std::nullopt, false, uploadStep::upload},
+      {"new picture 399 ms after an upload", kOld, false, milliseconds(399), false, uploadStep::wait},
+      {"new picture 400 ms after an upload", kOld, false, milliseconds(400), false, uploadStep::upload},
+      {"pending, same picture, 100 ms", kNew, true, milliseconds(100), false, uploadStep::wait},
+      {"pending, same picture, 400 ms", kNew, true, milliseconds(400), false, uploadStep::upload},
+      {"raw, 400 ms", kOld, false, milliseconds(400), true, uploadStep::wait},
+      {"raw, 1499 ms", kOld, false, milliseconds(1499), true, uploadStep::wait},
+      {"raw, 1500 ms", kOld, false, milliseconds(1500), true, uploadStep::upload},
+      {"raw, same picture", kNew, false, milliseconds(1500), true, uploadStep::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::chrono::nanoseconds> since;
+    if (c.sinceLast) since = *c.sinceLast;
+    EXPECT_EQ(uploadDecision(kNew, c.lastHash, c.pending, since, c.raw), c.step);
+  }
+}
+
+}  // namespace
+}  // namespace ostrevane::vr
