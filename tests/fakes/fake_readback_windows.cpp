@@ -31,14 +31,15 @@ std::string failed(const char* step, HRESULT result) {
   return format("%s failed (0x%08x)", step, static_cast<unsigned>(result));
 }
 
+// The mapped rows, RowPitch bytes apart, as RGBA rows without padding.
 void copyRows(const D3D11_MAPPED_SUBRESOURCE& mapped, TexturePicture& picture) {
   const std::size_t row = std::size_t(picture.width) * 4;
+  const bool bgra = picture.format == kBGRA;
   picture.rgba.resize(row * picture.height);
   for (std::uint32_t y = 0; y < picture.height; ++y) {
     const auto* from = static_cast<const std::uint8_t*>(mapped.pData) + std::size_t(y) * mapped.RowPitch;
     std::uint8_t* to = picture.rgba.data() + row * y;
     for (std::size_t x = 0; x < row; x += 4) {
-      bool bgra = picture.format == kBGRA;
       to[x + 0] = from[x + (bgra ? 2 : 0)];
       to[x + 1] = from[x + 1];
       to[x + 2] = from[x + (bgra ? 0 : 2)];

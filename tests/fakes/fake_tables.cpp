@@ -244,7 +244,9 @@ void readBack(RuntimeState& s, OverlayRecord& o, void* texture) {
   ++o.info.textureReadbacks;
   o.info.picture = kFakeVrTexturePicture;
   o.texturePixels = std::move(picture->rgba);
-  if (!s.pngFolder.empty()) writePng(s.pngFolder, o.key, o.texturePixels.data(), o.info.textureWidth, o.info.textureHeight);
+  if (!s.pngFolder.empty()) {
+    writePng(s.pngFolder, o.key, o.texturePixels.data(), o.info.textureWidth, o.info.textureHeight);
+  }
 }
 
 std::int32_t setOverlayTexture(std::uint64_t handle, const Texture* texture) {
