@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace ostrevane::vr {
 
@@ -15,5 +16,15 @@ using Procedure = void (*)();
 
 // An exported procedure, or an error text naming it.
 [[nodiscard]] std::expected<Procedure, std::string> findProcedure(void* library, const char* name);
+
+#ifdef _WIN32
+// A library of the system folder by its file name ("d3d11.dll"), never a file of that
+// name found elsewhere, or the system's error text.
+[[nodiscard]] std::expected<void*, std::string> loadSystemLibrary(std::string_view name);
+
+// The system's text for an error code, without its line break; "error N" when the
+// system has none.
+std::string systemErrorText(unsigned long code);
+#endif
 
 }  // namespace ostrevane::vr

@@ -4,10 +4,8 @@
 #include "vr/dynamic_library.h"
 
 namespace ostrevane::vr {
-namespace {
 
-// The system's text for an error code, without its line break.
-std::string systemMessage(DWORD code) {
+std::string systemErrorText(unsigned long code) {
   wchar_t* buffer = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -19,18 +17,22 @@ std::string systemMessage(DWORD code) {
   return base::Narrow(text);
 }
 
-}  // namespace
-
 std::expected<void*, std::string> loadLibrary(const std::filesystem::path& file) {
   HMODULE library = LoadLibraryW(file.c_str());
-  if (library == nullptr) return std::unexpected(systemMessage(GetLastError()));
+  if (library == nullptr) return std::unexpected(systemErrorText(GetLastError()));
+  return library;
+}
+
+std::expected<void*, std::string> loadSystemLibrary(std::string_view name) {
+  HMODULE library = LoadLibraryExW(base::Widen(name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (library == nullptr) return std::unexpected(systemErrorText(GetLastError()));
   return library;
 }
 
 std::expected<Procedure, std::string> findProcedure(void* library, const char* name) {
   FARPROC address = GetProcAddress(static_cast<HMODULE>(library), name);
   if (address == nullptr) {
-    return std::unexpected("couldn't find " + std::string(name) + ": " + systemMessage(GetLastError()));
+    return std::unexpected("couldn't find " + std::string(name) + ": " + systemErrorText(GetLastError()));
   }
   return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(address));
 }

@@ -131,8 +131,11 @@ FakeRuntime::FakeRuntime(const std::filesystem::path& work) : registry_(work / "
   find(library_, "fakevr_set_stats", setStats_, error_);
   find(library_, "fakevr_set_png_folder", setPngFolder_, error_);
   find(library_, "fakevr_set_call_delay", setCallDelay_, error_);
+  find(library_, "fakevr_set_texture_readback", setTextureReadback_, error_);
+  find(library_, "fakevr_texture_pixels", texturePixels_, error_);
   find(library_, "fakevr_calls", calls_, error_);
   find(library_, "fakevr_violations", violations_, error_);
+  find(library_, "fakevr_clear_violations", clearViolations_, error_);
   find(library_, "fakevr_overlay", overlay_, error_);
   find(library_, "fakevr_running", running_, error_);
   if (error_.empty()) reset();
@@ -164,16 +167,30 @@ void FakeRuntime::setPngFolder(const std::filesystem::path& folder) const {
   setPngFolder_(utf8(folder).c_str());
 }
 
+void FakeRuntime::setTextureReadback(bool on) const { setTextureReadback_(on ? 1 : 0); }
+
 void FakeRuntime::setCallDelay(std::uint32_t microseconds) const { setCallDelay_(microseconds); }
 
 std::vector<std::string> FakeRuntime::calls() const { return lines(calls_); }
 
 std::vector<std::string> FakeRuntime::violations() const { return lines(violations_); }
 
+std::vector<std::string> FakeRuntime::takeViolations() const {
+  std::vector<std::string> found = violations();
+  clearViolations_();
+  return found;
+}
+
 std::optional<FakeVrOverlay> FakeRuntime::overlay(const std::string& key) const {
   FakeVrOverlay out{};
   if (overlay_(key.c_str(), &out) == 0) return std::nullopt;
   return out;
+}
+
+std::vector<std::uint8_t> FakeRuntime::texturePixels(const std::string& key) const {
+  std::vector<std::uint8_t> pixels(texturePixels_(key.c_str(), nullptr, 0));
+  pixels.resize(texturePixels_(key.c_str(), pixels.data(), pixels.size()));
+  return pixels;
 }
 
 bool FakeRuntime::running() const { return running_() != 0; }

@@ -61,11 +61,17 @@ class FakeRuntime {
   void setStats(std::uint32_t pid, std::uint32_t presents, std::uint32_t dropped,
                 std::uint32_t reprojected) const;
   void setPngFolder(const std::filesystem::path& folder) const;
+  // Textures handed over are read back (Windows; they must be real shared textures).
+  void setTextureReadback(bool on) const;
   void setCallDelay(std::uint32_t microseconds) const;
 
   std::vector<std::string> calls() const;
   std::vector<std::string> violations() const;
+  // The violations so far, which are then forgotten (for tests of the stand-in's checks).
+  std::vector<std::string> takeViolations() const;
   std::optional<FakeVrOverlay> overlay(const std::string& key) const;
+  // RGBA rows of the overlay's last texture read back (its size is in overlay()).
+  std::vector<std::uint8_t> texturePixels(const std::string& key) const;
   bool running() const;
 
  private:
@@ -77,9 +83,12 @@ class FakeRuntime {
   FakeVrQueueEventFn queueEvent_ = nullptr;
   FakeVrSetStatsFn setStats_ = nullptr;
   FakeVrSetPngFolderFn setPngFolder_ = nullptr;
+  FakeVrSetTextureReadbackFn setTextureReadback_ = nullptr;
+  FakeVrTexturePixelsFn texturePixels_ = nullptr;
   FakeVrSetCallDelayFn setCallDelay_ = nullptr;
   FakeVrTextFn calls_ = nullptr;
   FakeVrTextFn violations_ = nullptr;
+  FakeVrClearFn clearViolations_ = nullptr;
   FakeVrOverlayFn overlay_ = nullptr;
   FakeVrRunningFn running_ = nullptr;
 };

@@ -84,6 +84,7 @@ FAKEVR_EXPORT void fakevr_reset() {
   s.events.clear();
   std::fill(std::begin(s.stats), std::end(s.stats), 0u);
   s.pngFolder.clear();
+  s.readTextures = false;
   s.callDelayMicroseconds = 0;
   s.overlays.clear();
 }
@@ -116,6 +117,24 @@ FAKEVR_EXPORT void fakevr_set_png_folder(const char* folder) {
   s.pngFolder = folder != nullptr ? folder : "";
 }
 
+FAKEVR_EXPORT void fakevr_set_texture_readback(int on) {
+  auto& s = state();
+  std::lock_guard lock(s.mu);
+  s.readTextures = on != 0;
+}
+
+FAKEVR_EXPORT std::size_t fakevr_texture_pixels(const char* key, std::uint8_t* buffer, std::size_t size) {
+  auto& s = state();
+  std::lock_guard lock(s.mu);
+  for (const auto& [handle, record] : s.overlays) {
+    if (record.key != key) continue;
+    const std::vector<std::uint8_t>& pixels = record.texturePixels;
+    if (buffer != nullptr) std::memcpy(buffer, pixels.data(), std::min(size, pixels.size()));
+    return pixels.size();
+  }
+  return 0;
+}
+
 FAKEVR_EXPORT void fakevr_set_call_delay(std::uint32_t microseconds) {
   auto& s = state();
   std::lock_guard lock(s.mu);
@@ -132,6 +151,12 @@ FAKEVR_EXPORT std::size_t fakevr_violations(char* buffer, std::size_t size) {
   auto& s = state();
   std::lock_guard lock(s.mu);
   return ostrevane::fakes::copyText(s.violations, buffer, size);
+}
+
+FAKEVR_EXPORT void fakevr_clear_violations() {
+  auto& s = state();
+  std::lock_guard lock(s.mu);
+  s.violations.clear();
 }
 
 FAKEVR_EXPORT int fakevr_overlay(const char* key, FakeVrOverlay* out) {

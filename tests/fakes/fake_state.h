@@ -31,6 +31,7 @@ struct FailRule {
 struct OverlayRecord {
   std::string key;
   FakeVrOverlay info{};
+  std::vector<std::uint8_t> texturePixels;  // RGBA rows of the last texture read back
 };
 
 struct RuntimeState {
@@ -43,6 +44,7 @@ struct RuntimeState {
   std::deque<std::uint32_t> events;
   std::uint32_t stats[4] = {};
   std::string pngFolder;
+  bool readTextures = false;
   std::uint32_t callDelayMicroseconds = 0;
   std::map<std::uint64_t, OverlayRecord> overlays;
   std::set<std::string> texts;  // texts handed out, valid for the process's life

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "fakes/fake_readback.h"
 #include "fakes/fake_state.h"
 
 namespace ostrevane::fakes {
@@ -225,6 +226,29 @@ std::int32_t hideOverlay(std::uint64_t handle) {
   });
 }
 
+constexpr std::uint32_t kMiscShared = 2;  // D3D11_RESOURCE_MISC_SHARED
+
+// The compositor opens the texture on its own device, so it must be shared.
+void readBack(RuntimeState& s, OverlayRecord& o, void* texture) {
+  auto picture = readBackTexture(texture);
+  if (!picture) {
+    violation(s, "SetOverlayTexture " + o.key + ": " + picture.error());
+    return;
+  }
+  if ((picture->miscFlags & kMiscShared) == 0) {
+    violation(s, "SetOverlayTexture " + o.key + ": the texture is not shared");
+  }
+  o.info.textureWidth = picture->width;
+  o.info.textureHeight = picture->height;
+  o.info.textureFormat = picture->format;
+  ++o.info.textureReadbacks;
+  o.info.picture = kFakeVrTexturePicture;
+  o.texturePixels = std::move(picture->rgba);
+  if (!s.pngFolder.empty()) {
+    writePng(s.pngFolder, o.key, o.texturePixels.data(), o.info.textureWidth, o.info.textureHeight);
+  }
+}
+
 std::int32_t setOverlayTexture(std::uint64_t handle, const Texture* texture) {
   Texture t;
   std::memcpy(&t, texture, sizeof t);
@@ -235,6 +259,7 @@ std::int32_t setOverlayTexture(std::uint64_t handle, const Texture* texture) {
     }
     o.info.texture = reinterpret_cast<std::uintptr_t>(t.handle);
     ++o.info.textureUploads;
+    if (s.readTextures && t.handle != nullptr) readBack(s, o, t.handle);
     return 0;
   });
 }
@@ -250,6 +275,7 @@ std::int32_t setOverlayRaw(std::uint64_t handle, void* buffer, std::uint32_t wid
                      o.info.rawWidth = width;
                      o.info.rawHeight = height;
                      ++o.info.rawUploads;
+                     o.info.picture = kFakeVrRawPicture;
                      if (!s.pngFolder.empty()) {
                        writePng(s.pngFolder, o.key, static_cast<const std::uint8_t*>(buffer), width, height);
                      }
