@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -297,14 +296,13 @@ void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {
   loopClock clock = parts.clock ? parts.clock : loopClock(systemLoopTime);
   PanelLoop loop(a, std::move(parts));
   loop.start();
-  std::mutex waitMu;
-  std::condition_variable_any wake;
+  // A plain sleep to the next tick: a stop is seen within one period, and no
+  // stop_callback is involved (mingw's can hang in its teardown).
   steadyTime scheduled = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     loop.tick(clock());
     scheduled = nextTick(scheduled, std::chrono::steady_clock::now());
-    std::unique_lock lock(waitMu);
-    wake.wait_until(lock, stop, scheduled, [] { return false; });
+    std::this_thread::sleep_until(scheduled);
   }
 }
 
