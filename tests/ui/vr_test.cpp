@@ -347,5 +347,49 @@ TEST(VRBar, PartsAndClampedFraction) {
   EXPECT_EQ(pixelAt(cv.Img, 95, 15).A, 0);
 }
 
+TEST(VREmptyPanel, TabMessageAndHint) {
+  const Fonts& f = testFonts();
+  struct Case {
+    const char* name;
+    const char* note;
+  };
+  const Case cases[] = {{"with a note", "NONE ACTIVE"}, {"without a note", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawLog log;
+    Canvas cv = vrCanvas(f, 760, 150, 1.4, 1, &log);
+    log = {};
+    vrEmptyPanel(cv, {24, 18, 712, 114}, "MISSIONS", c.note, "No active missions",
+                 "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS");
+    ASSERT_EQ(log.Shapes.size(), 1u);
+    EXPECT_EQ(log.Shapes[0].Kind, ShapeKind::Poly);
+    EXPECT_EQ(log.Shapes[0].Ink, ColorAccent);
+    const bool noted = *c.note != 0;
+    ASSERT_EQ(log.Texts.size(), noted ? 4u : 3u);
+    EXPECT_EQ(log.Texts[0].Text, "MISSIONS");
+    if (noted) {
+      EXPECT_EQ(log.Texts[1].Text, c.note);
+      EXPECT_EQ(log.Texts[1].X, 736);
+    }
+    const TextRun& message = log.Texts[noted ? 2 : 1];
+    EXPECT_EQ(message.Text, "No active missions");
+    EXPECT_EQ(message.Face, f.HudM);
+    EXPECT_EQ(message.Size, 22);
+    EXPECT_EQ(message.Ink, ColorAccentSoft);
+    EXPECT_EQ(message.Tracking, 0);
+    EXPECT_EQ(message.X, 24);
+    EXPECT_EQ(message.Y, 18 + 74);
+    const TextRun& hint = log.Texts.back();
+    EXPECT_EQ(hint.Text, "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS");
+    EXPECT_EQ(hint.Face, f.HudM);
+    EXPECT_EQ(hint.Size, 17);
+    EXPECT_EQ(hint.Ink, ColorAccentDim);
+    EXPECT_EQ(hint.Tracking, 1.2);
+    EXPECT_EQ(hint.X, 24);
+    EXPECT_EQ(hint.Y, 18 + 104);
+    if (noted) writePng(cv.Img, "vr-empty-panel");
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ui
