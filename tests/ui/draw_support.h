@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "ui/canvas.h"
+#include "ui/draw_log.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/image.h"
@@ -12,6 +14,17 @@ namespace ostrevane::ui {
 
 // The built-in fonts, loaded once for the whole test binary.
 const Fonts& testFonts();
+
+// A canvas with the built-in fonts that records what is drawn on it into its log.
+struct LoggedCanvas {
+  DrawLog log;
+  Canvas c;
+  LoggedCanvas(double w, double h, double scale = 1.4) : c(NewCanvas(&testFonts(), w, h, scale)) {
+    c.Log = &log;
+  }
+  LoggedCanvas(const LoggedCanvas&) = delete;
+  LoggedCanvas& operator=(const LoggedCanvas&) = delete;
+};
 
 // The stored (premultiplied) bytes of one pixel.
 Color pixelAt(const Image& img, int x, int y);

@@ -12,12 +12,8 @@
 namespace ostrevane::ui {
 namespace {
 
-constexpr double kScale = 1.4;
-
-struct Logged {
-  DrawLog log;
-  Canvas c = NewCanvas(&testFonts(), 400, 60, kScale);
-  Logged() { c.Log = &log; }
+struct Logged : LoggedCanvas {
+  Logged() : LoggedCanvas(400, 60) {}
 };
 
 TEST(TextStyle, DrawsInItsFaceSizeInkAndTracking) {

@@ -76,10 +76,9 @@ TEST(RowCursor, ClosingCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawLog log;
-    Canvas cv = NewCanvas(&testFonts(), 300, 100, 1.4);
-    cv.Log = &log;
-    const double w = drawMore(cv, kVRMoreSmall, c.leftOut, 250, 98, c.align);
+    LoggedCanvas l(300, 100);
+    const DrawLog& log = l.log;
+    const double w = drawMore(l.c, kVRMoreSmall, c.leftOut, 250, 98, c.align);
     if (!c.want) {
       EXPECT_EQ(w, 0);
       EXPECT_TRUE(log.Texts.empty());
@@ -100,18 +99,17 @@ TEST(RowCursor, ClosingCount) {
 
 // A list of twenty 40-unit rows in 260 units draws six, and the count sits where it stopped.
 TEST(RowCursor, ListWithClosingCount) {
-  DrawLog log;
-  Canvas cv = NewCanvas(&testFonts(), 760, 400, 1.4);
-  cv.Log = &log;
+  LoggedCanvas l(760, 400);
+  const DrawLog& log = l.log;
   RowCursor rows(100, 360);
   int drawn = 0;
   for (int i = 0; i < 20; ++i) {
     const std::optional<double> top = rows.Row(40);
     if (!top) continue;
-    drawText(cv, kVRRowName, "HOP", 24, *top + 29);
+    drawText(l.c, kVRRowName, "HOP", 24, *top + 29);
     ++drawn;
   }
-  drawMore(cv, kVRMore, rows.LeftOut(), 24, rows.Y() + 18);
+  drawMore(l.c, kVRMore, rows.LeftOut(), 24, rows.Y() + 18);
   EXPECT_EQ(drawn, 6);
   ASSERT_EQ(log.Texts.size(), 7u);
   EXPECT_EQ(log.Texts[5].Y, 100 + 5 * 40 + 29);

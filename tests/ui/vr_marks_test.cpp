@@ -13,12 +13,8 @@
 namespace ostrevane::ui {
 namespace {
 
-struct Logged {
-  DrawLog log;
-  Canvas c;
-  explicit Logged(double w = 760, double h = 120) : c(NewCanvas(&testFonts(), w, h, 1.4)) {
-    c.Log = &log;
-  }
+struct Logged : LoggedCanvas {
+  Logged() : LoggedCanvas(760, 120) {}
 };
 
 TEST(VRTrack, TrackAndClampedFill) {
