@@ -55,6 +55,10 @@ inline Lanes8 opacity2(unsigned a0, unsigned a1) {
 // Four pixels at coverage cells[0..3] of a colour whose alpha is alpha.
 inline void blend4Covered(std::uint8_t* px, const std::uint8_t* cells, unsigned alpha,
                           Lanes8 src) {
+  if (alpha == 255) {  // coverage·255/255 is the coverage itself
+    blend4(px, opacity2(cells[0], cells[1]), opacity2(cells[2], cells[3]), src);
+    return;
+  }
   blend4(px, opacity2(div255(cells[0] * alpha), div255(cells[1] * alpha)),
          opacity2(div255(cells[2] * alpha), div255(cells[3] * alpha)), src);
 }
