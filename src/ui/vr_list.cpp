@@ -5,9 +5,10 @@
 namespace ostrevane::ui {
 
 std::optional<double> RowCursor::Row(double h, int rows) {
-  if (!ended_ && y_ + h <= bottom_) {
+  if (!ended_ && drawn_ < maxRows_ && y_ + h <= bottom_) {
     const double top = y_;
     y_ += h;
+    ++drawn_;
     return top;
   }
   leftOut_ += rows;

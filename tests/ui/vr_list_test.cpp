@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 TEST(RowCursor, OverflowPolicies) {
   constexpr std::optional<double> none;
+  constexpr int kAll = std::numeric_limits<int>::max();
   // A row offered to the cursor, or (rows 0) a gap it moves down by.
   struct Step {
     double h;
@@ -25,29 +27,34 @@ TEST(RowCursor, OverflowPolicies) {
     const char* name;
     Overflow overflow;
     double top, bottom;
+    int maxRows;
     std::vector<Step> steps;
     int wantLeftOut;
     double wantY;
   };
   const Case cases[] = {
-      {"rows that end exactly at the bottom fit", Overflow::Stop, 10, 110,
+      {"rows that end exactly at the bottom fit", Overflow::Stop, 10, 110, kAll,
        {{25, 1, 10}, {25, 1, 35}, {25, 1, 60}, {25, 1, 85}}, 0, 110},
-      {"stop: the first row that does not fit ends the list", Overflow::Stop, 0, 100,
+      {"stop: the first row that does not fit ends the list", Overflow::Stop, 0, 100, kAll,
        {{40, 1, 0}, {40, 1, 40}, {30, 1, none}, {10, 1, none}, {10, 1, none}}, 3, 80},
-      {"skip: a later, lower row still fits", Overflow::Skip, 0, 100,
+      {"skip: a later, lower row still fits", Overflow::Skip, 0, 100, kAll,
        {{40, 1, 0}, {40, 1, 40}, {30, 1, none}, {10, 1, 80}, {12, 1, none}}, 2, 90},
-      {"a header left out counts for its rows", Overflow::Skip, 0, 100,
+      {"a header left out counts for its rows", Overflow::Skip, 0, 100, kAll,
        {{40, 1, 0}, {70, 5, none}, {42, 1, 40}, {42, 1, none}}, 6, 82},
-      {"stop counts every later group whole", Overflow::Stop, 0, 50,
+      {"stop counts every later group whole", Overflow::Stop, 0, 50, kAll,
        {{60, 3, none}, {10, 4, none}}, 7, 0},
-      {"gaps move the cursor", Overflow::Stop, 0, 100,
+      {"gaps move the cursor", Overflow::Stop, 0, 100, kAll,
        {{30, 1, 0}, {8, 0}, {30, 1, 38}, {8, 0}, {30, 1, none}}, 1, 76},
-      {"a height that is not a number never fits", Overflow::Skip, 0, 100,
+      {"a height that is not a number never fits", Overflow::Skip, 0, 100, kAll,
        {{std::nan(""), 1, none}, {20, 1, 0}}, 1, 20},
+      {"at most three rows, however many fit", Overflow::Stop, 0, 1000, 3,
+       {{20, 1, 0}, {20, 1, 20}, {20, 1, 40}, {20, 1, none}, {20, 1, none}}, 2, 60},
+      {"a limit and the bottom together", Overflow::Skip, 0, 50, 2,
+       {{30, 1, 0}, {30, 1, none}, {10, 1, 30}, {10, 1, none}}, 2, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RowCursor rows(c.top, c.bottom, c.overflow);
+    RowCursor rows(c.top, c.bottom, c.overflow, c.maxRows);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       const Step& s = c.steps[i];
       if (s.rows == 0) {
