@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the drawing tests: the loaded fonts, pixel probes and PNG output.
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string_view>
 
@@ -28,6 +30,12 @@ struct LoggedCanvas {
 
 // The stored (premultiplied) bytes of one pixel.
 Color pixelAt(const Image& img, int x, int y);
+
+// Whether run drew text in the face, size, ink and tracking at (x, baseline) with the
+// alignment; the failure message names what differs.
+::testing::AssertionResult drawnAs(const TextRun& run, std::string_view text, const Font* face,
+                                   double size, Color ink, double tracking, double x,
+                                   double baseline, Align align = Align::Left);
 
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);

@@ -36,13 +36,8 @@ TEST(TextStyle, DrawsInItsFaceSizeInkAndTracking) {
     const double w = drawText(l.c, c.style, "SOL 4.2 LY", 100, 40, c.align);
     ASSERT_EQ(l.log.Texts.size(), 1u);
     const TextRun& run = l.log.Texts[0];
-    EXPECT_EQ(run.Face, c.wantFace);
-    EXPECT_EQ(run.Size, c.style.Size);
-    EXPECT_EQ(run.Ink, c.style.Ink);
-    EXPECT_EQ(run.Tracking, c.style.Tracking);
-    EXPECT_EQ(run.Alignment, c.align);
-    EXPECT_EQ(run.X, 100);
-    EXPECT_EQ(run.Y, 40);
+    EXPECT_TRUE(drawnAs(run, "SOL 4.2 LY", c.wantFace, c.style.Size, c.style.Ink,
+                        c.style.Tracking, 100, 40, c.align));
     EXPECT_EQ(run.Width, w);
     EXPECT_DOUBLE_EQ(w, l.c.Measure(c.wantFace, "SOL 4.2 LY", c.style.Size, c.style.Tracking));
     EXPECT_DOUBLE_EQ(measureText(l.c, c.style, "SOL 4.2 LY"), w);

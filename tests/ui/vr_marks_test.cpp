@@ -75,15 +75,8 @@ TEST(VRChip, FilledChipFromEitherEnd) {
     EXPECT_EQ(l.log.Shapes[0].Area, (Rect{left, c.top, m + 2 * c.look.Pad, c.look.Height}));
     EXPECT_EQ(l.log.Shapes[0].Ink, ColorBlue);
     ASSERT_EQ(l.log.Texts.size(), 1u);
-    const TextRun& label = l.log.Texts[0];
-    EXPECT_EQ(label.Text, c.label);
-    EXPECT_EQ(label.Face, f.HudM);
-    EXPECT_EQ(label.Size, c.look.Size);
-    EXPECT_EQ(label.Tracking, c.look.Tracking);
-    EXPECT_EQ(label.Ink, ColorInk);
-    EXPECT_EQ(label.Alignment, Align::Left);
-    EXPECT_EQ(label.X, left + c.look.Pad);
-    EXPECT_EQ(label.Y, c.baseline);
+    EXPECT_TRUE(drawnAs(l.log.Texts[0], c.label, f.HudM, c.look.Size, ColorInk, c.look.Tracking,
+                        left + c.look.Pad, c.baseline));
   }
 }
 
@@ -110,12 +103,7 @@ TEST(VRNotice, TintedBoxWithEdgeAndShortenedText) {
     EXPECT_EQ(l.log.Shapes[1].Ink, ColorBlue);
     ASSERT_EQ(l.log.Texts.size(), 1u);
     const TextRun& run = l.log.Texts[0];
-    EXPECT_EQ(run.Face, testFonts().HudM);
-    EXPECT_EQ(run.Size, 18);
-    EXPECT_EQ(run.Ink, ColorBlue);
-    EXPECT_EQ(run.Tracking, 1);
-    EXPECT_EQ(run.X, 38);
-    EXPECT_EQ(run.Y, 84);
+    EXPECT_TRUE(drawnAs(run, run.Text, testFonts().HudM, 18, ColorBlue, 1, 38, 84));
     if (c.shortened) {
       EXPECT_TRUE(run.Text.ends_with("...")) << run.Text;
       EXPECT_LE(l.c.Measure(testFonts().HudM, run.Text, 18), 692);

@@ -371,22 +371,10 @@ TEST(VREmptyPanel, TabMessageAndHint) {
       EXPECT_EQ(log.Texts[1].Text, c.note);
       EXPECT_EQ(log.Texts[1].X, 736);
     }
-    const TextRun& message = log.Texts[noted ? 2 : 1];
-    EXPECT_EQ(message.Text, "No active missions");
-    EXPECT_EQ(message.Face, f.HudM);
-    EXPECT_EQ(message.Size, 22);
-    EXPECT_EQ(message.Ink, ColorAccentSoft);
-    EXPECT_EQ(message.Tracking, 0);
-    EXPECT_EQ(message.X, 24);
-    EXPECT_EQ(message.Y, 18 + 74);
-    const TextRun& hint = log.Texts.back();
-    EXPECT_EQ(hint.Text, "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS");
-    EXPECT_EQ(hint.Face, f.HudM);
-    EXPECT_EQ(hint.Size, 17);
-    EXPECT_EQ(hint.Ink, ColorAccentDim);
-    EXPECT_EQ(hint.Tracking, 1.2);
-    EXPECT_EQ(hint.X, 24);
-    EXPECT_EQ(hint.Y, 18 + 104);
+    EXPECT_TRUE(drawnAs(log.Texts[noted ? 2 : 1], "No active missions", f.HudM, 22,
+                        ColorAccentSoft, 0, 24, 18 + 74));
+    EXPECT_TRUE(drawnAs(log.Texts.back(), "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS",
+                        f.HudM, 17, ColorAccentDim, 1.2, 24, 18 + 104));
     if (noted) writePng(cv.Img, "vr-empty-panel");
   }
 }
