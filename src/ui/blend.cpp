@@ -9,9 +9,9 @@
 namespace ostrevane::ui {
 namespace {
 
-// Eight and sixteen bytes, and eight 16-bit lanes (two pixels' channels, widened): GCC's vector
-// extensions, plain SSE2 code on x86-64. Lane i holds byte i of the picture only on a
-// little-endian machine.
+// Eight and sixteen bytes, eight 16-bit lanes (two pixels' channels, widened), two and four
+// words: GCC's vector extensions, plain SSE2 code on x86-64. Lane i holds byte i of the
+// picture only on a little-endian machine.
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
@@ -19,8 +19,9 @@ using Words2 = std::uint64_t __attribute__((vector_size(16)));
 using Words4 = std::uint32_t __attribute__((vector_size(16)));
 static_assert(std::endian::native == std::endian::little);
 
-constexpr int kBlock = 16;  // pixels tested at once for a run of equal pixels or coverage
-static_assert(kBlock == 16);  // allWords, fillWords and allBytes take four vectors, or one
+// Pixels tested at once for a run of equal pixels or coverage: four vectors of pixels, one of
+// coverage bytes.
+constexpr int kBlock = 16;
 
 // x / 255, truncated, for x ≤ 65534 in every lane.
 inline Lanes8 div255v(Lanes8 x) { return (x + 1 + (x >> 8)) >> 8; }
