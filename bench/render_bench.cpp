@@ -1,21 +1,32 @@
-// Drawing costs at VR scale (1.4 pixels per unit): the polygon fill on large and small
-// shapes, strokes, text with warm and cold glyph caches, and the window icon.
+// Drawing costs at VR scale (1.4 pixels per unit): whole pictures as the program draws them
+// (the window icon, the status strip, the AUTO panel from a busy state), and the rasteriser
+// alone on large and small polygons, strokes and text. Pictures report ms per picture and
+// the glyphs they draw per second; the rasteriser reports pixels, polygons or glyphs per
+// second.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "ed/state.h"
 #include "ui/canvas.h"
+#include "ui/draw_log.h"
 #include "ui/face.h"
 #include "ui/fonts.h"
 #include "ui/icon.h"
+#include "ui/panel_specs.h"
+#include "ui/polygon.h"
+#include "ui/raster.h"
 #include "ui/theme.h"
 #include "ui/vr.h"
+#include "ui/vr_frame.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -34,31 +45,133 @@ const Fonts& fonts() {
   return loaded;
 }
 
-// A panel background: 520 × 300 units, 728 × 420 pixels.
-void BM_FillLargeRoundRect(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
-  for (auto _ : state) {
-    c.RoundRect({0, 0, 520, 300}, 10, lerpA(ColorBackground, 0.86));
-    benchmark::DoNotOptimize(c.Img.Pix.data());
-  }
-  state.SetItemsProcessed(state.iterations() * c.Img.Width * c.Img.Height);
+// Runs draw once per iteration and reports milliseconds per picture and, for pictures with
+// text, the glyphs drawn per second of CPU time.
+template <typename Draw>
+void timePictures(benchmark::State& state, std::optional<std::int64_t> glyphsPerPicture,
+                  Draw&& draw) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) draw();
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  state.counters["ms/picture"] = spent.count() / double(state.iterations());
+  if (glyphsPerPicture)
+    state.counters["glyphs/s"] = benchmark::Counter(
+        double(*glyphsPerPicture), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FillLargeRoundRect);
 
-// A bar or a chip: 40 × 6 units.
-void BM_FillSmallRoundRect(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
+std::int64_t glyphsIn(const DrawLog& log) {
+  std::int64_t n = 0;
+  for (const TextRun& t : log.Texts) n += std::int64_t(base::RuneCount(t.Text));
+  return n;
+}
+
+// --- whole pictures ---
+
+void BM_RenderIcon(benchmark::State& state) {
+  const int n = int(state.range(0));
+  timePictures(state, std::nullopt,
+               [&] { benchmark::DoNotOptimize(RenderIcon(n, &fonts()).Pix.data()); });
+}
+BENCHMARK(BM_RenderIcon)->Arg(16)->Arg(32)->Arg(48)->Arg(256)->ArgName("px");
+
+// A commander in a named system with unsold data, unclaimed bounties, a part-full tank and
+// a twelve-jump route: every line of the strip shows.
+std::unique_ptr<ed::State> busyState() {
+  auto s = ed::NewState();
+  s->Sys = std::make_unique<ed::System>();
+  s->Sys->Name = std::string("Col 285 Sector AB-C d12-34");
+  s->Sys->Addr = 100;
+  s->Sys->StarClass = std::string("K");
+  s->FuelCap = 32;
+  s->FuelLevel = 28;
+  s->FuelUsed = {8, 7.5, 8.2};
+  s->unsold[std::string("Col 285 Sector AB-C d12-34")][1].Value = 12'500'000;
+  s->Combat.UnclaimedBounty = 3'400'000;
+  for (int i = 0; i < 12; ++i) {
+    ed::Hop hop;
+    hop.Name = "Hop " + std::to_string(i);
+    hop.Addr = 100 + i;
+    hop.StarClass = std::string(i == 1 ? "DA" : "G");
+    s->Route.push_back(std::move(hop));
+  }
+  return s;
+}
+
+VROptions vrOptions() {
+  VROptions o;
+  o.Scale = kVrScale;
+  o.BgAlpha = 0.9;
+  o.Now = base::Time::FromUnix(1'750'000'000);
+  return o;
+}
+
+void BM_RenderVRPanel(benchmark::State& state) {
+  auto s = busyState();
+  const VROptions o = vrOptions();
+  const int kind = int(state.range(0));
+  DrawLog log;
+  vrRender(kind, *s, kContextExploration, fonts(), o, &log);
+  timePictures(state, glyphsIn(log), [&] {
+    auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
+    benchmark::DoNotOptimize(img->Pix.data());
+  });
+}
+BENCHMARK(BM_RenderVRPanel)
+    ->Arg(kPanelStrip)
+    ->Arg(kPanelAuto)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
+
+// The panel background alone: the dark fill, 118 scan lines and the two bands.
+void BM_VRCanvas(benchmark::State& state) {
+  timePictures(state, std::nullopt, [&] {
+    Canvas c = vrCanvas(fonts(), 760, 470, kVrScale, 0.9);
+    benchmark::DoNotOptimize(c.Img.Pix.data());
+  });
+}
+BENCHMARK(BM_VRCanvas)->Unit(benchmark::kMillisecond);
+
+// --- the rasteriser alone ---
+
+void pixelsCounter(benchmark::State& state, std::int64_t pixels) {
+  state.counters["pixels/s"] =
+      benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A large shape: a rounded panel of 1064 × 658 pixels, opaque and translucent.
+void BM_FillLargePolygon(benchmark::State& state) {
+  Image img = Image::Transparent(1064, 658);
+  Canvas c = NewCanvas(&fonts(), 760, 470, kVrScale);
+  const Polygon outline = c.rrPoly(0.3, 0.3, 759, 469, 10);
+  const Color color = state.range(0) ? ColorAccent : lerpA(ColorBackground, 0.86);
   for (auto _ : state) {
-    c.RoundRect({100.3, 50.6, 40, 6}, 2, ColorAccent);
+    fillPx(img, std::span(&outline, 1), color);
+    benchmark::DoNotOptimize(img.Pix.data());
+  }
+  pixelsCounter(state, std::int64_t(img.Width) * img.Height);
+}
+BENCHMARK(BM_FillLargePolygon)->Arg(0)->Arg(1)->ArgName("opaque");
+
+// Many small shapes: 200 bars of 40 × 6 units with rounded ends, at fractional positions.
+void BM_FillSmallPolygons(benchmark::State& state) {
+  Canvas c = NewCanvas(&fonts(), 760, 470, kVrScale);
+  std::vector<Polygon> bars;
+  for (int i = 0; i < 200; ++i)
+    bars.push_back(c.rrPoly(10.3 + (i % 10) * 72.1, 12.6 + (i / 10) * 22.7, 40, 6, 2));
+  for (auto _ : state) {
+    for (const Polygon& bar : bars) fillPx(c.Img, std::span(&bar, 1), ColorAccent);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
+  state.counters["polygons/s"] = benchmark::Counter(
+      double(bars.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FillSmallRoundRect);
+BENCHMARK(BM_FillSmallPolygons);
 
 void BM_StrokePolyline(benchmark::State& state) {
   Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
   std::vector<P> pts;
-  for (int i = 0; i < 40; ++i) pts.push_back({20.0 + i * 12, 150 + 60 * ((i * 7919) % 13 - 6) / 6.0});
+  for (int i = 0; i < 40; ++i)
+    pts.push_back({20.0 + i * 12, 150 + 60 * ((i * 7919) % 13 - 6) / 6.0});
   for (auto _ : state) {
     c.Stroke(pts, 2, ColorBlue);
     benchmark::DoNotOptimize(c.Img.Pix.data());
@@ -68,82 +181,54 @@ BENCHMARK(BM_StrokePolyline);
 
 const std::string kLine = "HIP 63835 · 4 BODIES · 12.4 LY · 1,204 LS · 42.7 MCR";
 
-// A panel's line of text with its glyphs already cached (the steady state of redraws).
+void glyphsCounter(benchmark::State& state, std::string_view text) {
+  state.counters["glyphs/s"] = benchmark::Counter(double(base::RuneCount(text)),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A panel's line of text with its glyphs already cached (the steady state of redraws): the
+// HUD face at 16 units (hinted) and the condensed face at 26 units (unhinted).
 void BM_TextWarm(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
+  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
   const Font* font = state.range(0) ? fonts().CondB : fonts().HudM;
-  const double size = state.range(0) ? 22 : 13;
+  const double size = state.range(0) ? 26 : 16;
   for (auto _ : state) {
     c.Text(font, kLine, ColorText, Align::Left, size, 10.3, 40, 0);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(base::RuneCount(kLine)));
+  glyphsCounter(state, kLine);
 }
 BENCHMARK(BM_TextWarm)->Arg(0)->Arg(1)->ArgName("condensed");
 
 // The same line with tracking: fractional pen steps, one mask per sub-pixel position.
 void BM_TextTracked(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
+  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
   for (auto _ : state) {
-    c.Text(fonts().HudM, kLine, ColorText, Align::Left, 12, 10.3, 40, 1.6);
+    c.Text(fonts().HudM, kLine, ColorText, Align::Left, 16, 10.3, 40, 1.2);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(base::RuneCount(kLine)));
+  glyphsCounter(state, kLine);
 }
 BENCHMARK(BM_TextTracked);
 
 // Every glyph outlined and rasterised anew: the first drawing of a size.
 void BM_TextCold(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
+  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
   for (auto _ : state) {
     forgetFaces(fonts().CondB);
-    c.Text(fonts().CondB, kLine, ColorText, Align::Left, 22, 10.3, 40, 0);
+    c.Text(fonts().CondB, kLine, ColorText, Align::Left, 26, 10.3, 40, 0);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(base::RuneCount(kLine)));
+  glyphsCounter(state, kLine);
 }
 BENCHMARK(BM_TextCold);
 
 void BM_MeasureAndEllipsize(benchmark::State& state) {
   Canvas c = NewCanvas(&fonts(), 10, 10, kVrScale);
-  for (auto _ : state) benchmark::DoNotOptimize(c.Ellipsize(fonts().HudM, kLine, 13, 200));
+  for (auto _ : state) benchmark::DoNotOptimize(c.Ellipsize(fonts().HudM, kLine, 16, 200));
+  glyphsCounter(state, kLine);
 }
 BENCHMARK(BM_MeasureAndEllipsize);
-
-void BM_RenderIcon(benchmark::State& state) {
-  const int n = int(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(RenderIcon(n, &fonts()).Pix.data());
-}
-BENCHMARK(BM_RenderIcon)->Arg(32)->Arg(256);
-
-// The status strip and a framed panel from a busy state, as the panel loop renders them.
-std::unique_ptr<ed::State> busyState() {
-  auto s = ed::NewState();
-  s->Sys = std::make_unique<ed::System>();
-  s->Sys->Name = "Col 285 Sector AB-C d12-34";
-  s->Sys->Addr = 100;
-  s->Sys->StarClass = "K";
-  s->FuelCap = 32;
-  s->FuelLevel = 28;
-  s->FuelUsed = {8, 7.5, 8.2};
-  s->unsold["Col 285 Sector AB-C d12-34"][1].Value = 12'500'000;
-  s->Combat.UnclaimedBounty = 3'400'000;
-  for (int i = 0; i < 12; ++i) s->Route.push_back({"Hop", 100 + i, i == 1 ? "DA" : "G", {}});
-  return s;
-}
-
-void BM_RenderVRPanel(benchmark::State& state) {
-  auto s = busyState();
-  VROptions o;
-  o.Scale = kVrScale;
-  o.Now = base::Time::FromUnix(1'750'000'000);
-  const int kind = int(state.range(0));
-  for (auto _ : state) {
-    auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
-    benchmark::DoNotOptimize(img->Pix.data());
-  }
-}
-BENCHMARK(BM_RenderVRPanel)->Arg(0)->Arg(1)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ostrevane::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -107,15 +108,13 @@ void Canvas::Fill(Rect r, Color c) {
   const auto xs = pixelSpan(r.X, r.W, S, Img.Width);
   const auto ys = pixelSpan(r.Y, r.H, S, Img.Height);
   if (!xs || !ys) return;
+  const std::uint8_t opaque[4] = {c.R, c.G, c.B, 255};
+  std::uint32_t solid;
+  std::memcpy(&solid, opaque, 4);
   for (int y = ys->first; y < ys->second; ++y) {
     if (c.A == 255) {
-      for (int x = xs->first; x < xs->second; ++x) {
-        std::uint8_t* px = Img.At(x, y);
-        px[0] = c.R;
-        px[1] = c.G;
-        px[2] = c.B;
-        px[3] = 255;
-      }
+      std::uint8_t* px = Img.At(xs->first, y);
+      for (int x = xs->first; x < xs->second; ++x, px += 4) std::memcpy(px, &solid, 4);
     } else {
       blendSpan(Img, xs->first, xs->second, y, c);
     }

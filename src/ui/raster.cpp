@@ -1,5 +1,7 @@
 #include "ui/raster.h"
 
+#include "ui/blend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -165,55 +167,25 @@ void rasterizeRows(std::span<const Polygon> polys, const Grid& g, int r0, int r1
       // and most cells inside a shape hold no edge: their byte is the previous cell's.
       float sum = 0;
       std::uint8_t byte = 0;
-      for (int i = from; i < to; ++i) {
+      for (int i = from; i < to;) {
+        // Four cells whose bits are all zero at once (a −0 goes the slow way, to no effect).
+        std::uint32_t bits[4];
+        if (i + 4 <= to) std::memcpy(bits, cellArea + i, sizeof bits);
+        if (i + 4 <= to && (bits[0] | bits[1] | bits[2] | bits[3]) == 0) {
+          std::memset(bytes + i, byte, 4);
+          i += 4;
+          continue;
+        }
         if (cellArea[i] != 0) {
           sum += cellArea[i];
           cellArea[i] = 0;
           byte = coverageByte(sum);
         }
-        bytes[i] = byte;
+        bytes[i++] = byte;
       }
       std::fill(bytes + to, bytes + g.w, byte);
       row(r, bytes, from, byte ? g.w : to);
     }
-  }
-}
-
-// Blends the cells [from, to) of one coverage row whose cell 0 covers pixel (x, y); cells
-// outside the picture are skipped. Runs of full coverage over equal pixels (a background, a
-// filled shape) reuse the last result.
-void blendRow(Image& img, const std::uint8_t* cells, int from, int to, int x, int y, Color c) {
-  if (y < 0 || y >= img.Height) return;
-  from = std::max(from, -x);
-  to = std::min(to, img.Width - x);
-  if (from >= to) return;
-  const std::uint64_t src = colorLanes(c);
-  const std::uint8_t opaque[4] = {c.R, c.G, c.B, 255};
-  std::uint32_t solid;
-  std::memcpy(&solid, opaque, 4);
-  std::uint32_t lastIn = 0, lastOut = blendWord(0, src, c.A);
-  std::uint8_t* out = img.At(x + from, y);
-  for (int col = from; col < to; ++col, out += 4) {
-    const unsigned cov = cells[col];
-    if (cov == 0) continue;
-    std::uint32_t word;
-    if (cov == 255 && c.A == 255) {
-      word = solid;
-    } else {
-      std::memcpy(&word, out, 4);
-      if (cov == 255) {
-        if (word != lastIn) {
-          lastIn = word;
-          lastOut = blendWord(word, src, c.A);
-        }
-        word = lastOut;
-      } else {
-        const unsigned a = div255(cov * c.A);
-        if (a == 0) continue;
-        word = blendWord(word, src, a);
-      }
-    }
-    std::memcpy(out, &word, 4);
   }
 }
 
@@ -230,22 +202,6 @@ void fillPx(Image& img, std::span<const Polygon> polys, Color c) {
   rasterizeRows(polys, g, r0, r1, [&](int r, const std::uint8_t* cells, int from, int to) {
     blendRow(img, cells, from, to, g.x, g.y + r, c);
   });
-}
-
-void blendSpan(Image& img, int x0, int x1, int y, Color c) {
-  if (c.A == 0 || x0 >= x1) return;
-  const std::uint64_t src = colorLanes(c);
-  std::uint32_t lastIn = 0, lastOut = blendWord(0, src, c.A);
-  std::uint8_t* out = img.At(x0, y);
-  for (int x = x0; x < x1; ++x, out += 4) {
-    std::uint32_t word;
-    std::memcpy(&word, out, 4);
-    if (word != lastIn) {
-      lastIn = word;
-      lastOut = blendWord(word, src, c.A);
-    }
-    std::memcpy(out, &lastOut, 4);
-  }
 }
 
 std::optional<Coverage> rasterize(std::span<const Polygon> polys) {

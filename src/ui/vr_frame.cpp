@@ -11,14 +11,19 @@
 #include "ui/draw_log.h"
 #include "ui/fonts.h"
 #include "ui/panel_specs.h"
+#include "ui/text_style.h"
 #include "ui/theme.h"
 #include "ui/vr_strip.h"
+#include "ui/vr_styles.h"
 
 namespace ostrevane::ui {
 namespace {
 
 // The frame's margins around a panel's content.
 constexpr double kContentX = 24, kContentY = 18;
+
+constexpr TextStyle kTabTitle{Typeface::Hud, 19, ColorInk, 2};
+constexpr TextStyle kTabNote{Typeface::Hud, 16, ColorAccent, 1.2};  // in the tab's colour
 
 }  // namespace
 
@@ -54,12 +59,12 @@ Canvas vrCanvas(const Fonts& fonts, double w, double h, double scale, double bgA
 
 double vrTab(Canvas& c, std::string_view title, std::string_view note, Color color, double x,
              double y, double w) {
-  const Font* hud = c.F->HudM;
-  const double m = c.Measure(hud, title, 19, 2);
+  const double m = measureText(c, kTabTitle, title);
   const P shape[4] = {{x, y}, {x + 28 + m, y}, {x + 28 + m + 10, y + 30}, {x, y + 30}};
   c.Poly(shape, color);
-  c.Text(hud, title, ColorInk, Align::Left, 19, x + 13, y + 22, 2);
-  if (!note.empty()) c.Text(hud, note, lerpA(color, 0.85), Align::Right, 16, x + w, y + 22, 1.2);
+  drawText(c, kTabTitle, title, x + 13, y + 22);
+  if (!note.empty())
+    drawText(c, kTabNote.In(lerpA(color, 0.85)), note, x + w, y + 22, Align::Right);
   return y + 44;
 }
 
@@ -68,6 +73,13 @@ void vrBar(Canvas& c, Color color, double x, double y, double w, double h, doubl
   hatch(c, {x + fw, y, w - fw, h}, 7, 2.6, lerpA(color, 0.2));
   c.Fill({x, y, fw, h}, color);
   c.RoundRing({x, y, w, h}, 0, std::max(1.5, 1.5 * c.S), lerpA(color, 0.7));
+}
+
+void vrEmptyPanel(Canvas& c, Rect content, std::string_view title, std::string_view note,
+                  std::string_view message, std::string_view hint) {
+  vrTab(c, title, note, ColorAccent, content.X, content.Y, content.W);
+  drawText(c, kVRMessage, message, content.X, content.Y + 74);
+  drawText(c, kVRHint, hint, content.X, content.Y + 104);
 }
 
 std::optional<Canvas> vrRender(int kind, ed::State& s, int context, const Fonts& fonts,

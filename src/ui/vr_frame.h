@@ -32,6 +32,11 @@ double vrTab(Canvas& c, std::string_view title, std::string_view note, Color col
 // A horizontal gauge filled from the left to the fraction (clamped to 0..1).
 void vrBar(Canvas& c, Color color, double x, double y, double w, double h, double fraction);
 
+// A panel with nothing to show in its content rectangle: its tab in the accent with the
+// note, a message 74 units below the content's top and a hint 30 units below that.
+void vrEmptyPanel(Canvas& c, Rect content, std::string_view title, std::string_view note,
+                  std::string_view message, std::string_view hint);
+
 // RenderVRPanel's drawing on a canvas that records into log when one is given; the
 // canvas, not only its image, so that tests can read the log.
 std::optional<Canvas> vrRender(int kind, ed::State& s, int context, const Fonts& fonts,

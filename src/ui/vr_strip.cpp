@@ -9,14 +9,15 @@
 #include "base/format.h"
 #include "base/unicase.h"
 #include "ed/exploration.h"
-#include "ed/fuel.h"
 #include "ed/numbers.h"
 #include "ed/route.h"
 #include "ed/state.h"
-#include "ui/fonts.h"
 #include "ui/panel_specs.h"
+#include "ui/text_style.h"
 #include "ui/theme.h"
 #include "ui/vr_frame.h"
+#include "ui/vr_fuel.h"
+#include "ui/vr_styles.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -27,7 +28,10 @@ constexpr double kRightX = kMargin + 0.56 * kInner;
 constexpr double kRightW = 0.44 * kInner;
 constexpr double kNameWidth = 0.55 * kInner;
 
-constexpr Color kBannerInk{255, 235, 230, 255};
+constexpr TextStyle kBanner{Typeface::CondBold, 56, {255, 235, 230, 255}, 2};
+constexpr TextStyle kLine{Typeface::Hud, 16, ColorText, 1.2};  // the star and money lines
+constexpr TextStyle kFuelLabel{Typeface::Hud, 15, ColorAccentSoft, 1.2};
+constexpr TextStyle kNextJump{Typeface::Hud, 16, ColorAccentSoft, 1};
 
 // The warning that replaces the whole strip, if any: the first of overheating (bit 20),
 // interdiction (bit 23) and low fuel (bit 19).
@@ -40,18 +44,17 @@ std::optional<std::string_view> banner(std::uint32_t flags) {
 
 void drawBanner(Canvas& c, std::string_view word, double w, double h) {
   c.Fill({0, 0, w, h}, lerpA(ColorRed, 0.35));
-  c.Text(c.F->CondB, word, kBannerInk, Align::Center, 56, w / 2, 76, 2);
+  drawText(c, kBanner, word, w / 2, 76, Align::Center);
 }
 
 void drawWhere(Canvas& c, const ed::State& s) {
   const std::string name = s.Sys ? base::ToUpper(s.Sys->Name) : "UNKNOWN SYSTEM";
-  c.Text(c.F->CondB, c.Ellipsize(c.F->CondB, name, 34, kNameWidth), ColorText, Align::Left, 34,
-         kMargin, 46);
+  drawFitted(c, kVRTitle, name, kMargin, 46, kNameWidth);
   if (!s.Sys || s.Sys->StarClass.empty()) return;
   const std::string& cls = s.Sys->StarClass;
   const bool scoop = ed::Scoopable(cls);
-  c.Text(c.F->HudM, cls + (scoop ? " · SCOOPABLE" : " · NO SCOOP"),
-         scoop ? ColorAccent : ColorRed, Align::Left, 16, kMargin, 72, 1.2);
+  drawText(c, kLine.In(scoop ? ColorAccent : ColorRed),
+           cls + (scoop ? " · SCOOPABLE" : " · NO SCOOP"), kMargin, 72);
 }
 
 void drawMoney(Canvas& c, const ed::State& s) {
@@ -60,19 +63,15 @@ void drawMoney(Canvas& c, const ed::State& s) {
   const std::string line = unsold < unclaimed
                                ? "UNCLAIMED " + ed::Short(static_cast<double>(unclaimed))
                                : "UNSOLD " + ed::Short(static_cast<double>(unsold));
-  c.Text(c.F->HudM, line, ColorCream, Align::Left, 16, kMargin, 96, 1.2);
+  drawText(c, kLine.In(ColorCream), line, kMargin, 96);
 }
 
 void drawFuel(Canvas& c, const ed::State& s) {
-  const double fuel = ed::Fuel(s);
-  const double fraction = s.FuelCap > 0 ? fuel / s.FuelCap : 0;
-  const double perJump = ed::AvgFuelPerJump(s);
+  const FuelGauge fuel = fuelGauge(s);
   const std::string label =
-      perJump > 0 ? "FUEL · " + base::FormatInt(static_cast<std::int64_t>(fuel / perJump)) +
-                        " JUMPS"
-                  : "FUEL";
-  c.Text(c.F->HudM, label, ColorAccentSoft, Align::Left, 15, kRightX, 26, 1.2);
-  vrBar(c, fraction < 0.25 ? ColorRed : ColorAccent, kRightX, 34, kRightW, 16, fraction);
+      fuel.Jumps ? "FUEL · " + base::FormatInt(*fuel.Jumps) + " JUMPS" : "FUEL";
+  drawText(c, kFuelLabel, label, kRightX, 26);
+  vrBar(c, fuel.Ink, kRightX, 34, kRightW, 16, fuel.Fraction);
 }
 
 void drawNextJump(Canvas& c, const ed::State& s) {
@@ -82,7 +81,7 @@ void drawNextJump(Canvas& c, const ed::State& s) {
   const std::string line = "NEXT " + base::ToUpper(cls) + "  ·  " +
                            base::FormatInt(static_cast<std::int64_t>(route.size())) + " LEFT";
   const bool warn = !cls.empty() && !ed::Scoopable(cls);
-  c.Text(c.F->HudM, line, warn ? ColorRed : ColorAccentSoft, Align::Left, 16, kRightX, 72, 1);
+  drawText(c, kNextJump.In(warn ? ColorRed : ColorAccentSoft), line, kRightX, 72);
 }
 
 }  // namespace

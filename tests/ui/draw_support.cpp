@@ -35,6 +35,27 @@ Color pixelAt(const Image& img, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+::testing::AssertionResult drawnAs(const TextRun& run, std::string_view text, const Font* face,
+                                   double size, Color ink, double tracking, double x,
+                                   double baseline, Align align) {
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  bool ok = true;
+  auto check = [&](bool same, const char* what, auto got) {
+    if (same) return;
+    ok = false;
+    result << what << " is " << got << "; ";
+  };
+  check(run.Text == text, "the text", run.Text);
+  check(run.Face == face, "the face", static_cast<const void*>(run.Face));
+  check(run.Size == size, "the size", run.Size);
+  check(run.Ink == ink, "the ink", run.Ink);
+  check(run.Tracking == tracking, "the tracking", run.Tracking);
+  check(run.X == x, "x", run.X);
+  check(run.Y == baseline, "the baseline", run.Y);
+  check(run.Alignment == align, "the alignment", int(run.Alignment));
+  return ok ? ::testing::AssertionSuccess() : result;
+}
+
 void writePng(const Image& img, std::string_view name) {
   if (img.Width < 1 || img.Height < 1) return;
   std::vector<std::uint8_t> straight(img.Pix);

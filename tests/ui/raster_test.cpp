@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "draw_support.h"
 #include "ui/canvas.h"
@@ -77,6 +78,55 @@ TEST(Raster, LaneBlendIsExact) {
         if (out[0] != ref(c.R) || out[1] != ref(c.G) || out[2] != ref(c.B) || out[3] != ref(255))
           FAIL() << "a " << a << " src " << src << " dst " << dst;
       }
+    }
+  }
+}
+
+// Whole rows blend many pixels at a time, with shortcuts for runs of empty or full coverage
+// and of equal pixels; every pixel must still come out as blendPx makes it.
+TEST(Raster, RowsBlendAsTheirPixelsWould) {
+  std::mt19937 rng(7);
+  auto byte = [&] { return std::uint8_t(rng()); };
+  // A row of 300 pixels: a stretch of random pixels, one of equal pixels, and random again.
+  auto background = [&] {
+    Image img = Image::Transparent(300, 1);
+    const std::uint8_t same[4] = {byte(), byte(), byte(), byte()};
+    for (int x = 0; x < 300; ++x)
+      for (int k = 0; k < 4; ++k) img.At(x, 0)[k] = x >= 90 && x < 200 ? same[k] : byte();
+    return img;
+  };
+  // Coverage: every value once, runs of 0 and of 255, then random.
+  std::vector<std::uint8_t> cells(300);
+  for (int i = 0; i < 256; ++i) cells[i] = std::uint8_t(i);
+  std::fill(cells.begin() + 20, cells.begin() + 60, 0);
+  std::fill(cells.begin() + 90, cells.begin() + 170, 255);
+  for (int i = 256; i < 300; ++i) cells[i] = byte();
+  const Color colours[] = {{255, 113, 0, 255}, {92, 182, 255, 200}, {255, 232, 200, 117},
+                           {9, 7, 5, 1},       {0, 0, 0, 255},      {255, 255, 255, 128}};
+  struct Span {
+    int from, to, shift;  // cells [from, to) onto pixels shifted by `shift`
+  };
+  const Span spans[] = {{0, 300, 0}, {3, 297, 0}, {0, 300, -7}, {5, 283, 9}, {1, 2, 0}};
+  for (const Color c : colours) {
+    for (const Span& sp : spans) {
+      SCOPED_TRACE(testing::Message() << c << " cells " << sp.from << ".." << sp.to << " shift "
+                                      << sp.shift);
+      const Image before = background();
+      Image want = before, rows = before, spanned = before;
+      for (int i = sp.from; i < sp.to; ++i) {
+        const int x = i + sp.shift;
+        if (x >= 0 && x < 300) blendPx(want, x, 0, c, cells[i]);
+      }
+      Coverage cov{sp.shift, 0, 300, 1, std::vector<std::uint8_t>(300, 0)};
+      std::copy(cells.begin() + sp.from, cells.begin() + sp.to, cov.Cells.begin() + sp.from);
+      blendCoverage(rows, cov, 0, 0, c);
+      ASSERT_EQ(rows.Pix, want.Pix) << "coverage rows";
+
+      Image full = before;
+      const int x0 = std::max(0, sp.from + sp.shift), x1 = std::min(300, sp.to + sp.shift);
+      for (int x = x0; x < x1; ++x) blendPx(full, x, 0, c, 255);
+      if (x0 < x1) blendSpan(spanned, x0, x1, 0, c);
+      ASSERT_EQ(spanned.Pix, full.Pix) << "full spans";
     }
   }
 }

@@ -347,5 +347,37 @@ TEST(VRBar, PartsAndClampedFraction) {
   EXPECT_EQ(pixelAt(cv.Img, 95, 15).A, 0);
 }
 
+TEST(VREmptyPanel, TabMessageAndHint) {
+  const Fonts& f = testFonts();
+  struct Case {
+    const char* name;
+    const char* note;
+  };
+  const Case cases[] = {{"with a note", "NONE ACTIVE"}, {"without a note", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawLog log;
+    Canvas cv = vrCanvas(f, 760, 150, 1.4, 1, &log);
+    log = {};
+    vrEmptyPanel(cv, {24, 18, 712, 114}, "MISSIONS", c.note, "No active missions",
+                 "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS");
+    ASSERT_EQ(log.Shapes.size(), 1u);
+    EXPECT_EQ(log.Shapes[0].Kind, ShapeKind::Poly);
+    EXPECT_EQ(log.Shapes[0].Ink, ColorAccent);
+    const bool noted = *c.note != 0;
+    ASSERT_EQ(log.Texts.size(), noted ? 4u : 3u);
+    EXPECT_EQ(log.Texts[0].Text, "MISSIONS");
+    if (noted) {
+      EXPECT_EQ(log.Texts[1].Text, c.note);
+      EXPECT_EQ(log.Texts[1].X, 736);
+    }
+    EXPECT_TRUE(drawnAs(log.Texts[noted ? 2 : 1], "No active missions", f.HudM, 22,
+                        ColorAccentSoft, 0, 24, 18 + 74));
+    EXPECT_TRUE(drawnAs(log.Texts.back(), "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS",
+                        f.HudM, 17, ColorAccentDim, 1.2, 24, 18 + 104));
+    if (noted) writePng(cv.Img, "vr-empty-panel");
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ui

@@ -1,0 +1,19 @@
+#include "ui/vr_fuel.h"
+
+#include "ed/fuel.h"
+#include "ed/state.h"
+#include "ui/theme.h"
+
+namespace ostrevane::ui {
+
+FuelGauge fuelGauge(const ed::State& s) {
+  FuelGauge g;
+  g.Fuel = ed::Fuel(s);
+  g.Fraction = s.FuelCap > 0 ? g.Fuel / s.FuelCap : 0;
+  g.Ink = g.Fraction < 0.25 ? ColorRed : ColorAccent;
+  const double perJump = ed::AvgFuelPerJump(s);
+  if (perJump > 0) g.Jumps = static_cast<std::int64_t>(g.Fuel / perJump);
+  return g;
+}
+
+}  // namespace ostrevane::ui

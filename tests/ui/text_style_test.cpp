@@ -1,0 +1,147 @@
+#include "ui/text_style.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw_support.h"
+#include "ui/draw_log.h"
+#include "ui/vr_styles.h"
+
+namespace ostrevane::ui {
+namespace {
+
+struct Logged : LoggedCanvas {
+  Logged() : LoggedCanvas(400, 60) {}
+};
+
+TEST(TextStyle, DrawsInItsFaceSizeInkAndTracking) {
+  const Fonts& f = testFonts();
+  struct Case {
+    const char* name;
+    TextStyle style;
+    Align align;
+    const Font* wantFace;
+  };
+  const Case cases[] = {
+      {"HUD face, tracked", {Typeface::Hud, 17, ColorAccentSoft, 1.2}, Align::Left, f.HudM},
+      {"condensed SemiBold", {Typeface::CondSemiBold, 24, ColorCream, 0}, Align::Right, f.CondS},
+      {"condensed Bold", {Typeface::CondBold, 34, ColorText, 0}, Align::Center, f.CondB},
+      {"another colour", kVRLabel.In(ColorRed), Align::Left, f.HudM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged l;
+    const double w = drawText(l.c, c.style, "SOL 4.2 LY", 100, 40, c.align);
+    ASSERT_EQ(l.log.Texts.size(), 1u);
+    const TextRun& run = l.log.Texts[0];
+    EXPECT_TRUE(drawnAs(run, "SOL 4.2 LY", c.wantFace, c.style.Size, c.style.Ink,
+                        c.style.Tracking, 100, 40, c.align));
+    EXPECT_EQ(run.Width, w);
+    EXPECT_DOUBLE_EQ(w, l.c.Measure(c.wantFace, "SOL 4.2 LY", c.style.Size, c.style.Tracking));
+    EXPECT_DOUBLE_EQ(measureText(l.c, c.style, "SOL 4.2 LY"), w);
+  }
+  EXPECT_EQ(kVRLabel.In(ColorRed), (TextStyle{Typeface::Hud, 17, ColorRed, 1.2}))
+      << "In changes the colour only";
+}
+
+// Fitting measures in the style's face and size without its tracking.
+TEST(TextStyle, FittedText) {
+  const std::string name = "COL 285 SECTOR AB-C D12-34";
+  Logged probe;
+  const TextStyle bold = kVRTitle, hud = kVRHint;
+  const double boldWidth = measureText(probe.c, bold, name);
+  const double hudUntracked = probe.c.Measure(testFonts().HudM, name, hud.Size);
+  struct Case {
+    const char* name;
+    TextStyle style;
+    double max;
+    std::string want;  // "" for no text; a trailing ellipsis means shortened to that
+  };
+  const Case cases[] = {
+      {"fits exactly", bold, boldWidth, name},
+      {"shortened with the condensed ellipsis", bold, boldWidth * 0.6, "\u2026"},
+      {"shortened with the HUD face's three dots", hud, hudUntracked * 0.6, "..."},
+      {"tracking is left out of the measure", hud, hudUntracked, name},
+      {"not even the ellipsis fits", bold, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged l;
+    const double w = drawFitted(l.c, c.style, name, 22, 46, c.max);
+    ASSERT_EQ(l.log.Texts.size(), 1u);
+    const TextRun& run = l.log.Texts[0];
+    EXPECT_EQ(run.Width, w);
+    EXPECT_EQ(run.X, 22);
+    EXPECT_EQ(run.Alignment, Align::Left);
+    EXPECT_EQ(run.Text, fitText(l.c, c.style, name, c.max));
+    if (c.want == name || c.want.empty()) {
+      EXPECT_EQ(run.Text, c.want);
+      continue;
+    }
+    ASSERT_TRUE(run.Text.ends_with(c.want)) << run.Text;
+    const std::string prefix = run.Text.substr(0, run.Text.size() - c.want.size());
+    EXPECT_TRUE(name.starts_with(prefix)) << run.Text;
+    EXPECT_LT(prefix.size(), name.size() * 0.7);
+    EXPECT_LE(l.c.Measure(fontOf(l.c, c.style.Face), run.Text, c.style.Size), c.max);
+  }
+  // The tracked HUD line that fits untracked is drawn whole, wider than its maximum.
+  Logged l;
+  EXPECT_GT(drawFitted(l.c, hud, name, 0, 20, hudUntracked), hudUntracked);
+}
+
+TEST(RightCluster, SetsTextsLeftwardsFromTheEdge) {
+  const TextStyle figure = kVRRowName, tag = kVRTag;
+  struct Piece {
+    TextStyle style;
+    std::string text;
+    double baseline;
+  };
+  struct Case {
+    const char* name;
+    double gap;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {"one figure", 16, {{figure, "1,204", 24}}},
+      {"figure and tag", 16, {{figure, "1,204", 24}, {tag, "HOLD 12", 22}}},
+      {"an empty tag takes no room", 14,
+       {{figure, "12 / 40", 26}, {tag, "", 24}, {tag, "G5", 24}}},
+      {"nothing at all", 16, {{tag, "", 22}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged l;
+    RightCluster cluster(l.c, 736, c.gap);
+    double wantEnd = 736;
+    std::vector<double> wantEnds;
+    for (const Piece& p : c.pieces) {
+      const double w = cluster.Add(p.style, p.text, p.baseline);
+      if (p.text.empty()) {
+        EXPECT_EQ(w, 0);
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(w, measureText(l.c, p.style, p.text));
+      wantEnds.push_back(wantEnds.empty() ? wantEnd : wantEnd - c.gap);
+      wantEnd = wantEnds.back() - w;
+    }
+    ASSERT_EQ(l.log.Texts.size(), wantEnds.size()) << "empty texts are not drawn";
+    std::size_t i = 0;
+    for (const Piece& p : c.pieces) {
+      if (p.text.empty()) continue;
+      const TextRun& run = l.log.Texts[i];
+      EXPECT_EQ(run.Text, p.text);
+      EXPECT_EQ(run.Alignment, Align::Right);
+      EXPECT_DOUBLE_EQ(run.X, wantEnds[i]);
+      EXPECT_EQ(run.Y, p.baseline);
+      EXPECT_EQ(run.Ink, p.style.Ink);
+      ++i;
+    }
+    EXPECT_DOUBLE_EQ(cluster.Left(), wantEnd);
+    EXPECT_DOUBLE_EQ(cluster.Room(24, 20), wantEnd - 20 - 24);
+  }
+}
+
+}  // namespace
+}  // namespace ostrevane::ui
