@@ -1,7 +1,5 @@
 #include "ui/vr_format.h"
 
-#include <cmath>
-
 #include "base/format.h"
 #include "ed/numbers.h"
 
@@ -21,13 +19,7 @@ std::string percentText(double v, int decimals) {
 }
 
 std::string groupRounded(double v) {
-  // 2^63 as a double: every double below it converts to a 64-bit integer.
-  constexpr double kLimit = 9223372036854775808.0;
-  const double whole = base::RoundHalfAwayFromZero(v);
-  if (std::isnan(whole)) return ed::Group(0);
-  if (whole >= kLimit) return ed::Group(INT64_MAX);
-  if (whole < -kLimit) return ed::Group(INT64_MIN);
-  return ed::Group(static_cast<std::int64_t>(whole));
+  return ed::Group(base::TruncateToInt64(base::RoundHalfAwayFromZero(v)));
 }
 
 }  // namespace ostrevane::ui

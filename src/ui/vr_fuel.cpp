@@ -1,5 +1,6 @@
 #include "ui/vr_fuel.h"
 
+#include "base/format.h"
 #include "ed/fuel.h"
 #include "ed/state.h"
 #include "ui/theme.h"
@@ -12,7 +13,7 @@ FuelGauge fuelGauge(const ed::State& s) {
   g.Fraction = s.FuelCap > 0 ? g.Fuel / s.FuelCap : 0;
   g.Ink = g.Fraction < 0.25 ? ColorRed : ColorAccent;
   const double perJump = ed::AvgFuelPerJump(s);
-  if (perJump > 0) g.Jumps = static_cast<std::int64_t>(g.Fuel / perJump);
+  if (perJump > 0) g.Jumps = base::TruncateToInt64(g.Fuel / perJump);
   return g;
 }
 

@@ -175,6 +175,21 @@ TEST(Format, Helpers) {
     EXPECT_EQ(RoundHalfAwayFromZero(r.in), r.want);
   }
   EXPECT_TRUE(std::signbit(RoundHalfAwayFromZero(-0.2)));
+
+  const RoundCase truncations[] = {{2.9, 2},
+                                   {-2.9, -2},
+                                   {9223372036854774784.0, 9223372036854774784.0},
+                                   {9223372036854775808.0, 9223372036854775807.0},
+                                   {-9223372036854775808.0, -9223372036854775808.0},
+                                   {1e300, 9223372036854775807.0},
+                                   {-kInf, -9223372036854775808.0},
+                                   {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const RoundCase& t : truncations) {
+    SCOPED_TRACE(t.in);
+    EXPECT_EQ(static_cast<double>(TruncateToInt64(t.in)), t.want);
+  }
+  EXPECT_EQ(TruncateToInt64(1e300), INT64_MAX);
+  EXPECT_EQ(TruncateToInt64(-kInf), INT64_MIN);
 }
 
 }  // namespace

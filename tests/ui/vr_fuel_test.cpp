@@ -28,6 +28,7 @@ TEST(VRFuel, GaugeFractionColourAndJumps) {
       {"three and a half jumps", 32, 28, {8}, 28.0 / 32, ColorAccent, 3},
       {"the mean of the last jumps", 32, 16, {2, 6}, 0.5, ColorAccent, 4},
       {"less than one jump", 32, 30, {40}, 30.0 / 32, ColorAccent, 0},
+      {"a corrupt fuel figure is held at the integer range", 0, 1e300, {1e-10}, 0, ColorRed, INT64_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
