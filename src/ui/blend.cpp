@@ -87,15 +87,6 @@ inline bool allBytes(const std::uint8_t* cells, std::uint8_t b) {
   return (d[0] | d[1]) == 0;
 }
 
-// One pixel, as blendPx does.
-inline void blend1(std::uint8_t* px, std::uint64_t lanes, unsigned a) {
-  if (a == 0) return;
-  std::uint32_t word;
-  std::memcpy(&word, px, 4);
-  word = blendWord(word, lanes, a);
-  std::memcpy(px, &word, 4);
-}
-
 // Full coverage at opacity a over the kBlock pixels at px. A block of equal pixels (a
 // background, a filled shape) takes one pixel's result, remembered in lastIn/lastOut.
 inline void blendBlockFull(std::uint8_t* px, unsigned a, std::uint64_t lanes, Lanes8 src,
@@ -145,7 +136,7 @@ void blendRow(Image& img, const std::uint8_t* cells, int from, int to, int x, in
     std::memcpy(&four, cells + col, 4);
     if (four != 0) blend4Covered(out, cells + col, c.A, src);
   }
-  for (; col < to; ++col, out += 4) blend1(out, lanes, div255(cells[col] * c.A));
+  for (; col < to; ++col, out += 4) blendAt(out, lanes, div255(cells[col] * c.A));
 }
 
 void blendSpan(Image& img, int x0, int x1, int y, Color c) {
@@ -159,7 +150,7 @@ void blendSpan(Image& img, int x0, int x1, int y, Color c) {
     blendBlockFull(out, c.A, lanes, src, lastIn, lastOut);
   const Lanes8 a = Lanes8{} + static_cast<std::uint16_t>(c.A);
   for (; x + 4 <= x1; x += 4, out += 16) blend4(out, a, a, src);
-  for (; x < x1; ++x, out += 4) blend1(out, lanes, c.A);
+  for (; x < x1; ++x, out += 4) blendAt(out, lanes, c.A);
 }
 
 }  // namespace ostrevane::ui

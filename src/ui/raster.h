@@ -47,17 +47,23 @@ inline std::uint64_t colorLanes(Color c) {
   return toLanes(v);
 }
 
+// Blends at opacity a the colour spread in srcLanes into the pixel at px; a = 0 leaves
+// the pixel as it is.
+inline void blendAt(std::uint8_t* px, std::uint64_t srcLanes, unsigned a) {
+  if (a == 0) return;
+  std::uint32_t word;
+  std::memcpy(&word, px, 4);
+  word = blendWord(word, srcLanes, a);
+  std::memcpy(px, &word, 4);
+}
+
 // Blends colour c at coverage 0..255 into pixel (x, y), which must lie inside img:
 // a = coverage·A/255; each colour byte becomes (a·src + (255−a)·dst + 127)/255 and alpha
 // (a·255 + (255−a)·dstA + 127)/255; a = 0 leaves the pixel as it is.
 inline void blendPx(Image& img, int x, int y, Color c, unsigned coverage) {
   const unsigned a = div255(coverage * c.A);
   if (a == 0) return;
-  std::uint8_t* px = img.At(x, y);
-  std::uint32_t word;
-  std::memcpy(&word, px, 4);
-  word = blendWord(word, colorLanes(c), a);
-  std::memcpy(px, &word, 4);
+  blendAt(img.At(x, y), colorLanes(c), a);
 }
 
 // Blends c at full coverage into the pixels x0 ≤ x < x1 of row y (all inside img).
