@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,40 @@ TEST(Planner, SideBySideFrom960UnitsWide) {
     EXPECT_TRUE(d.pic.Hits.Names.empty());
     EXPECT_EQ(d.pic.Hits.Stop, Rect{});
     EXPECT_TRUE(runsOf(d.log, "PANELS").empty());
+  }
+}
+
+TEST(Planner, SafeForAnyView) {
+  struct Case {
+    const char* name;
+    double W, H, scale;
+    std::int64_t scroll;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"tiny", 40, 30, 1, 5},
+      {"no body at all", 1200, 92, 1, 5},
+      {"huge", 1e300, 1e300, 1, std::numeric_limits<std::int64_t>::max()},
+      {"not a number", std::nan(""), std::nan(""), std::nan(""), -5},
+      {"infinite", inf, inf, inf, std::numeric_limits<std::int64_t>::min()},
+      {"scale 0", 1200, 800, 0, 5},
+  };
+  const auto s = gameState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool search : {false, true}) {
+      ControlView v = plannerView(s.get());
+      v.W = c.W;
+      v.H = c.H;
+      v.Scale = c.scale;
+      v.Eng->GroupScroll = v.Eng->BPScroll = c.scroll;
+      if (search) v.Eng->Query = "a";
+      const Drawn d = draw(v);
+      // A search leaves the group list, and its scroll, alone.
+      EXPECT_GE(search ? d.view.Eng->BPScroll : d.view.Eng->GroupScroll, 0);
+      EXPECT_EQ(std::size_t(d.pic.Img.Width) * std::size_t(d.pic.Img.Height) * 4,
+                d.pic.Img.Pix.size());
+    }
   }
 }
 
