@@ -41,9 +41,18 @@ std::int64_t rowsThatFit(double h, double pitch) {
   return std::max<std::int64_t>(0, base::TruncateToInt64(h / pitch));
 }
 
-// The rows shown of a list of count rows from first, at most vis of them.
-auto shownRows(std::int64_t first, std::int64_t count, std::int64_t vis) {
-  return std::views::iota(first, std::min(count, first + vis));
+// A list of count rows `pitch` apart in area: the area becomes its hit rectangle, the
+// scroll position is pulled back into range, the rows that fit are drawn with
+// drawRow(k, top) and the scroll mark runs down the area's right edge.
+template <typename DrawRow>
+void scrolledList(Canvas& c, Rect area, double pitch, std::int64_t count, std::int64_t& scroll,
+                  Rect& hit, DrawRow&& drawRow) {
+  hit = area;
+  const std::int64_t vis = rowsThatFit(area.H, pitch);
+  scroll = clampScroll(scroll, count, vis);
+  for (std::int64_t k = scroll; k < count && k - scroll < vis; ++k)
+    drawRow(k, area.Y + pitch * double(k - scroll));
+  scrollMark(c, scroll, count, vis, area.X + area.W - 2, area.Y, 2, area.H);
 }
 
 // The search box and its text; adds the clear cross before the box itself.
@@ -68,23 +77,18 @@ void searchBox(Canvas& c, const EngView& view, Hits& hits, double x, double ys, 
 
 void groupList(Canvas& c, EngView& view, Hits& hits, double x, double yl, double gw, double hl) {
   const std::vector<std::string> groups = ed::EngGroups(view.Cat);
-  const auto count = std::int64_t(groups.size());
-  hits.EngGroups = {x, yl, gw, hl};
-  const std::int64_t vis = rowsThatFit(hl, kGroupPitch);
-  view.GroupScroll = clampScroll(view.GroupScroll, count, vis);
-  for (const std::int64_t k : shownRows(view.GroupScroll, count, vis)) {
-    const std::string& group = groups[std::size_t(k)];
-    const double ry = yl + kGroupPitch * double(k - view.GroupScroll);
-    const bool picked = group == view.Group;
-    if (picked) {
-      c.Fill({x, ry, gw, 20}, lerpA(ColorAccent, 0.22));
-      c.Fill({x, ry, 3, 20}, ColorAccent);
-    }
-    drawFitted(c, kGroupName.In(picked ? ColorText : ColorAccentSoft), base::ToUpper(group),
-               x + 8, ry + 15, gw - 12);
-    hits.Eng.push_back({.R = {x, ry, gw, 20}, .Act = kActGroup, .Group = group});
-  }
-  scrollMark(c, view.GroupScroll, count, vis, x + gw - 2, yl, 2, hl);
+  scrolledList(c, {x, yl, gw, hl}, kGroupPitch, std::int64_t(groups.size()), view.GroupScroll,
+               hits.EngGroups, [&](std::int64_t k, double ry) {
+                 const std::string& group = groups[std::size_t(k)];
+                 const bool picked = group == view.Group;
+                 if (picked) {
+                   c.Fill({x, ry, gw, 20}, lerpA(ColorAccent, 0.22));
+                   c.Fill({x, ry, 3, 20}, ColorAccent);
+                 }
+                 drawFitted(c, kGroupName.In(picked ? ColorText : ColorAccentSoft),
+                            base::ToUpper(group), x + 8, ry + 15, gw - 12);
+                 hits.Eng.push_back({.R = {x, ry, gw, 20}, .Act = kActGroup, .Group = group});
+               });
 }
 
 void blueprintList(Canvas& c, EngView& view, Hits& hits, double bx, double yl, double bw,
@@ -94,14 +98,10 @@ void blueprintList(Canvas& c, EngView& view, Hits& hits, double bx, double yl, d
     return;
   }
   const std::vector<ed::BlueprintRow> rows = ed::EngBlueprints(view.Cat, view.Group);
-  const auto count = std::int64_t(rows.size());
-  hits.EngBPs = {bx, yl, bw, hl};
-  const std::int64_t vis = rowsThatFit(hl, kRowH);
-  view.BPScroll = clampScroll(view.BPScroll, count, vis);
-  for (const std::int64_t k : shownRows(view.BPScroll, count, vis))
-    engRow(c, view, view.Cat, "", k, bx, yl + kRowH * double(k - view.BPScroll), bw, kRowH,
-           rows[std::size_t(k)], hits);
-  scrollMark(c, view.BPScroll, count, vis, bx + bw - 2, yl, 2, hl);
+  scrolledList(c, {bx, yl, bw, hl}, kRowH, std::int64_t(rows.size()), view.BPScroll, hits.EngBPs,
+               [&](std::int64_t k, double top) {
+                 engRow(c, view, view.Cat, "", k, bx, top, bw, kRowH, rows[std::size_t(k)], hits);
+               });
 }
 
 // A search hit's subtitle: "SHIP  ·  FRAME SHIFT DRIVE  ·  USES ARSENIC".
@@ -169,17 +169,12 @@ void engResults(Canvas& c, EngView& view, Hits& hits, double x, double y, double
     drawText(c, kHint, "Nothing matches \"" + view.Query + "\"", x, y + 16);
     return;
   }
-  const auto count = std::int64_t(rows.size());
-  hits.EngBPs = {x, y, w, h};
-  const std::int64_t vis = rowsThatFit(h, kRowH);
-  view.BPScroll = clampScroll(view.BPScroll, count, vis);
-  for (const std::int64_t k : shownRows(view.BPScroll, count, vis)) {
-    const ed::SearchRow& r = rows[std::size_t(k)];
-    const ed::BlueprintRow row{r.Type, r.Name, r.Grades, r.Effects};
-    engRow(c, view, r.Cat, resultSubtitle(r), k, x, y + kRowH * double(k - view.BPScroll), w,
-           kRowH, row, hits);
-  }
-  scrollMark(c, view.BPScroll, count, vis, x + w - 2, y, 2, h);
+  scrolledList(c, {x, y, w, h}, kRowH, std::int64_t(rows.size()), view.BPScroll, hits.EngBPs,
+               [&](std::int64_t k, double top) {
+                 const ed::SearchRow& r = rows[std::size_t(k)];
+                 const ed::BlueprintRow row{r.Type, r.Name, r.Grades, r.Effects};
+                 engRow(c, view, r.Cat, resultSubtitle(r), k, x, top, w, kRowH, row, hits);
+               });
 }
 
 void engRow(Canvas& c, const EngView& view, std::string_view category, std::string_view subtitle,

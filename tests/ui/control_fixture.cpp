@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
 
 namespace ostrevane::ui {
@@ -91,6 +92,26 @@ gfx::Image solidPicture(int w, int h, gfx::Color c) {
     img.Pix[i + 3] = c.A;
   }
   return img;
+}
+
+Painted paint(ControlView v) {
+  Painted d;
+  d.pic = RenderVRControl(v, testFonts(), &d.log);
+  d.view = std::move(v);
+  return d;
+}
+
+std::vector<gfx::TextRun> runsOf(const gfx::DrawLog& log, std::string_view text) {
+  std::vector<gfx::TextRun> out;
+  for (const gfx::TextRun& t : log.Texts)
+    if (t.Text == text) out.push_back(t);
+  return out;
+}
+
+std::optional<gfx::TextRun> runOf(const gfx::DrawLog& log, std::string_view text) {
+  std::vector<gfx::TextRun> runs = runsOf(log, text);
+  if (runs.size() != 1) return std::nullopt;
+  return runs[0];
 }
 
 }  // namespace ostrevane::ui

@@ -3,8 +3,12 @@
 // planner over a game state with materials, engineers and a position.
 
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "ed/state.h"
+#include "gfx/draw_log.h"
 #include "gfx/geometry.h"
 #include "gfx/image.h"
 #include "ui/control.h"
@@ -28,5 +32,18 @@ ControlView plannerView(const ed::State* s);
 
 // A picture w × h of one opaque colour.
 gfx::Image solidPicture(int w, int h, gfx::Color c);
+
+// A paint of the control window with its draw log, and the view as the paint left it
+// (the planner's scrolls written back).
+struct Painted {
+  ControlPicture pic;
+  gfx::DrawLog log;
+  ControlView view;
+};
+Painted paint(ControlView v);
+
+// The text runs of the log that drew exactly this text, and the one run when there is one.
+std::vector<gfx::TextRun> runsOf(const gfx::DrawLog& log, std::string_view text);
+std::optional<gfx::TextRun> runOf(const gfx::DrawLog& log, std::string_view text);
 
 }  // namespace ostrevane::ui

@@ -20,31 +20,6 @@ namespace {
 
 using namespace gfx;
 
-struct Drawn {
-  ControlPicture pic;
-  DrawLog log;
-};
-
-Drawn draw(ControlView v) {
-  Drawn d;
-  d.pic = RenderVRControl(v, testFonts(), &d.log);
-  return d;
-}
-
-// The text runs that drew exactly this text.
-std::vector<TextRun> runsOf(const DrawLog& log, std::string_view text) {
-  std::vector<TextRun> out;
-  for (const TextRun& t : log.Texts)
-    if (t.Text == text) out.push_back(t);
-  return out;
-}
-
-std::optional<TextRun> runOf(const DrawLog& log, std::string_view text) {
-  const auto runs = runsOf(log, text);
-  if (runs.size() != 1) return std::nullopt;
-  return runs[0];
-}
-
 std::vector<ShapeRun> shapesAt(const DrawLog& log, ShapeKind kind, Rect area) {
   std::vector<ShapeRun> out;
   for (const ShapeRun& s : log.Shapes)
@@ -66,7 +41,7 @@ TEST(ControlPanel, PictureSizeAndBackground) {
   v.W = 1000.4;
   v.H = 700.2;
   v.Scale = 1.75;
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   EXPECT_EQ(d.pic.Img.Width, 1751);
   EXPECT_EQ(d.pic.Img.Height, 1226);
   ASSERT_FALSE(d.log.Shapes.empty());
@@ -78,7 +53,7 @@ TEST(ControlPanel, PictureSizeAndBackground) {
 }
 
 TEST(ControlPanel, HeaderBandsRuleAndTitle) {
-  const Drawn d = draw(panelView());
+  const Painted d = paint(panelView());
   const std::uint8_t alphas[8] = {14, 12, 11, 9, 8, 7, 5, 4};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
@@ -109,7 +84,7 @@ TEST(ControlPanel, UpdateBadgeAndPlannerButtonInBothModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto s = gameState();
-    const Drawn d = draw(c.planner ? plannerView(s.get()) : panelView());
+    const Painted d = paint(c.planner ? plannerView(s.get()) : panelView());
     EXPECT_EQ(d.pic.Hits.Update, (Rect{1200 - 41, 21, 28, 28}));
 
     const auto label = runOf(d.log, c.label);
@@ -148,7 +123,7 @@ TEST(ControlPanel, HeaderChips) {
     v.VRGood = c.good;
     v.Live = c.live;
     v.AutoLabel = c.autoLabel;
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     const double tw = runOf(d.log, "OSTREVANE VR")->Width;
     double x = tw + 36;
     for (const std::string& text : c.chips) {
@@ -168,7 +143,7 @@ TEST(ControlPanel, HeaderChips) {
 TEST(ControlPanel, ThirteenRowsWithCheckBoxesAndNames) {
   ControlView v = panelView();
   v.Selected = 4;
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const double LW = leftWidth(1200);
   ASSERT_EQ(d.pic.Hits.Checks.size(), 13u);
   ASSERT_EQ(d.pic.Hits.Names.size(), 13u);
@@ -214,7 +189,7 @@ TEST(ControlPanel, SelectionOutsideTheList) {
     SCOPED_TRACE(selected);
     ControlView v = panelView();
     v.Selected = selected;
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     for (const ShapeRun& s : d.log.Shapes)
       EXPECT_FALSE(s.Kind == ShapeKind::Fill && s.Ink == (Color{255, 113, 0, 26}));
     // The placement tab's note would end at the column's right edge, 1182.
@@ -224,7 +199,7 @@ TEST(ControlPanel, SelectionOutsideTheList) {
 }
 
 TEST(ControlPanel, PerformanceRows) {
-  const Drawn d = draw(panelView());
+  const Painted d = paint(panelView());
   const double LW = leftWidth(1200);
   const double top = 117 + 13 * 40 + 14;
   const auto tabRun = runOf(d.log, "PERFORMANCE");
@@ -270,7 +245,7 @@ TEST(ControlPanel, PreviewSizes) {
     ControlView v = panelView();
     v.W = c.W;
     v.Preview = std::make_shared<const Image>(Image::Transparent(c.iw, c.ih));
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     const double LW = leftWidth(c.W), px = LW + 36;
     const double y2 = 88 + 29;
     const auto back = shapesAt(d.log, ShapeKind::Fill, {px, y2, c.dw, c.dh});
@@ -286,7 +261,7 @@ TEST(ControlPanel, PreviewSizes) {
 
 TEST(ControlPanel, NothingToShow) {
   ControlView v = panelView();
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const double LW = leftWidth(1200), px = LW + 36;
   const auto nothing = runOf(d.log, "Nothing to show right now");
   ASSERT_TRUE(nothing);
@@ -322,7 +297,7 @@ TEST(ControlPanel, NothingToShow) {
 TEST(ControlPanel, MessageLinesFollowOneAnother) {
   ControlView v = panelView();
   v.Message = "one\n\ntwo";
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const auto one = runOf(d.log, "one");
   const auto two = runOf(d.log, "two");
   ASSERT_TRUE(one && two);
@@ -333,7 +308,7 @@ TEST(ScreenPickerRows, LaunchersWindowsAndStop) {
   ControlView v = panelView();
   v.Selected = kPanelScreen;
   v.Screen = screenPicker(15);
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const double LW = leftWidth(1200), px = LW + 36, pw = 1200 - LW - 54;
   const double y = 117;
   ASSERT_EQ(d.pic.Hits.Sources.size(), 12u);
@@ -424,7 +399,7 @@ TEST(ControlPanel, SafeForAnyView) {
     ControlView v = panelView();
     v.Preview = std::make_shared<const Image>(solidPicture(760, 470, ColorBlue));
     c.change(v);
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     bool backdrop = false;
     for (const ShapeRun& s : d.log.Shapes)
       backdrop = backdrop || (s.Kind == ShapeKind::Fill && s.Ink == Color{30, 38, 52, 255});
@@ -450,7 +425,7 @@ TEST(ControlPanel, PreviewIsScaledAndComposited) {
   v.W = 636;  // a 300-unit column
   v.Scale = 1;
   v.Preview = std::make_shared<const Image>(pic);
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const int px = int(leftWidth(636) + 36), y2 = 117;  // the preview is 300 × 150
   EXPECT_EQ(pixelAt(d.pic.Img, px + 10, y2 + 75), (Color{92, 182, 255, 255}));
   EXPECT_EQ(pixelAt(d.pic.Img, px + 290, y2 + 75), (Color{143, 19, 26, 255}));
@@ -464,7 +439,7 @@ TEST(ControlPanel, PreviewClippedAtTheBottom) {
   v.H = 200;
   v.Scale = 1;
   v.Preview = std::make_shared<const Image>(solidPicture(760, 470, ColorBlue));
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   EXPECT_EQ(d.pic.Img.Height, 200);
   EXPECT_EQ(pixelAt(d.pic.Img, int(leftWidth(1200) + 36 + 20), 199), ColorBlue);
 }

@@ -23,32 +23,6 @@ namespace {
 
 using namespace gfx;
 
-struct Drawn {
-  ControlPicture pic;
-  DrawLog log;
-  ControlView view;  // after the paint: the scrolls written back
-};
-
-Drawn draw(ControlView v) {
-  Drawn d;
-  d.pic = RenderVRControl(v, testFonts(), &d.log);
-  d.view = std::move(v);
-  return d;
-}
-
-std::vector<TextRun> runsOf(const DrawLog& log, std::string_view text) {
-  std::vector<TextRun> out;
-  for (const TextRun& t : log.Texts)
-    if (t.Text == text) out.push_back(t);
-  return out;
-}
-
-std::optional<TextRun> runOf(const DrawLog& log, std::string_view text) {
-  const auto runs = runsOf(log, text);
-  if (runs.size() != 1) return std::nullopt;
-  return runs[0];
-}
-
 std::vector<const EngHit*> hitsOf(const Hits& hits, int act) {
   std::vector<const EngHit*> out;
   for (const EngHit& h : hits.Eng)
@@ -79,7 +53,7 @@ TEST(Planner, SideBySideFrom960UnitsWide) {
     ControlView v = plannerView(s.get());
     v.W = c.W;
     v.H = 800;
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     EXPECT_EQ(d.pic.Hits.Eng.EngGroups, c.groups);
     const auto pinned = runOf(d.log, "PINNED");
     ASSERT_TRUE(pinned);
@@ -118,7 +92,7 @@ TEST(Planner, SafeForAnyView) {
       v.Scale = c.scale;
       v.Eng->GroupScroll = v.Eng->BPScroll = c.scroll;
       if (search) v.Eng->Query = "a";
-      const Drawn d = draw(v);
+      const Painted d = paint(v);
       // A search leaves the group list, and its scroll, alone.
       EXPECT_GE(search ? d.view.Eng->BPScroll : d.view.Eng->GroupScroll, 0);
       EXPECT_EQ(std::size_t(d.pic.Img.Width) * std::size_t(d.pic.Img.Height) * 4,
@@ -129,7 +103,7 @@ TEST(Planner, SafeForAnyView) {
 
 TEST(Planner, NeedsTheStateAsWellAsTheView) {
   ControlView v = plannerView(nullptr);
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   EXPECT_TRUE(d.pic.Hits.Eng.Eng.empty());
   EXPECT_EQ(d.pic.Hits.Checks.size(), 13u);
   EXPECT_EQ(runOf(d.log, "BACK TO PANELS")->Text, "BACK TO PANELS");
@@ -161,7 +135,7 @@ TEST(Planner, ScrollsAreClampedAndWrittenBack) {
     v.H = c.H;
     v.Eng->GroupScroll = c.groupScroll;
     v.Eng->BPScroll = c.bpScroll;
-    const Drawn d = draw(v);
+    const Painted d = paint(v);
     EXPECT_EQ(d.view.Eng->GroupScroll, c.wantGroup);
     EXPECT_EQ(d.view.Eng->BPScroll, c.wantBP);
     const Rect groupsList = d.pic.Hits.Eng.EngGroups;
@@ -189,7 +163,7 @@ TEST(Planner, ScrollsAreClampedAndWrittenBack) {
 TEST(Planner, HitsInClickOrder) {
   const auto s = gameState();
   ControlView v = plannerView(s.get());
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   std::vector<int> acts;
   for (const EngHit& h : d.pic.Hits.Eng.Eng)
     if (acts.empty() || acts.back() != h.Act) acts.push_back(h.Act);
@@ -224,7 +198,7 @@ TEST(Planner, SearchModeAndItsHits) {
   ControlView v = plannerView(s.get());
   v.Eng->Query = "fsd range";
   v.Eng->Typing = true;
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   const double w = 527;
   ASSERT_GE(d.pic.Hits.Eng.Eng.size(), 6u);
   EXPECT_EQ(d.pic.Hits.Eng.Eng[4].Act, kActClearSearch);
@@ -259,14 +233,14 @@ TEST(Planner, SearchSubtitlesAndMisses) {
   const auto s = gameState();
   ControlView v = plannerView(s.get());
   v.Eng->Query = "arsenic";
-  Drawn d = draw(v);
+  Painted d = paint(v);
   bool uses = false;
   for (const TextRun& t : d.log.Texts) uses = uses || t.Text.ends_with("  ·  USES ARSENIC");
   EXPECT_TRUE(uses);
   EXPECT_TRUE(runsOf(d.log, "fsd range_").empty());
 
   v.Eng->Query = "zzqx";
-  d = draw(v);
+  d = paint(v);
   const auto miss = runOf(d.log, "Nothing matches \"zzqx\"");
   ASSERT_TRUE(miss);
   EXPECT_TRUE(drawnAs(*miss, "Nothing matches \"zzqx\"", testFonts().HudM, 12, ColorAccentDim, 0,
@@ -278,7 +252,7 @@ TEST(Planner, NoGroupPicked) {
   const auto s = gameState();
   ControlView v = plannerView(s.get());
   v.Eng->Group.clear();
-  const Drawn d = draw(v);
+  const Painted d = paint(v);
   EXPECT_TRUE(runOf(d.log, "Pick a module or item on the left"));
   EXPECT_EQ(d.pic.Hits.Eng.EngBPs, Rect{});
   EXPECT_TRUE(hitsOf(d.pic.Hits.Eng, kActGrade).empty());
