@@ -82,7 +82,7 @@ void drawHeader(Canvas& c, const ControlView& v, ControlHits& hits) {
     next("ELITE NOT RUNNING", ColorAccentDim, ChipStyle::Outlined);
   }
   if (!v.AutoLabel.empty() && !planner)
-    next("AUTO PANEL: " + v.AutoLabel, ColorAccent, ChipStyle::Outlined);
+    next(base::Sprintf("AUTO PANEL: %s", v.AutoLabel), ColorAccent, ChipStyle::Outlined);
 }
 
 // The panel list from y0, LW wide; returns the y below its last row.

@@ -166,7 +166,7 @@ void engPicker(Canvas& c, EngView& view, Hits& hits, double x, double y, double 
 void engResults(Canvas& c, EngView& view, Hits& hits, double x, double y, double w, double h) {
   const std::vector<ed::SearchRow> rows = ed::EngSearch(view.Query, kSearchLimit);
   if (rows.empty()) {
-    drawText(c, kHint, "Nothing matches \"" + view.Query + "\"", x, y + 16);
+    drawText(c, kHint, base::Sprintf("Nothing matches \"%s\"", view.Query), x, y + 16);
     return;
   }
   scrolledList(c, {x, y, w, h}, kRowH, std::int64_t(rows.size()), view.BPScroll, hits.EngBPs,
@@ -202,7 +202,7 @@ void engRow(Canvas& c, const EngView& view, std::string_view category, std::stri
     gx -= 4;
   }
   const std::string title = row.Grades.empty() && category == "SHIP"
-                                ? "EXPERIMENTAL: " + base::ToUpper(row.Name)
+                                ? base::Sprintf("EXPERIMENTAL: %s", base::ToUpper(row.Name))
                                 : row.Name;
   drawFitted(c, kRowTitle, title, x + 6, y + 17, gx - x - 12);
   drawFitted(c, kRowSub, subtitle.empty() ? base::ToUpper(row.Effects) : std::string(subtitle),

@@ -54,7 +54,7 @@ void drawPin(Canvas& c, const ed::State& s, const ed::Pin& pin, std::int64_t i, 
              double x, double yp, double w) {
   const double plus = x + w - kButtonW;
   rollButton(c, hits, "+", kActMoreRolls, i, plus, yp);
-  const std::string rolls = "x" + base::FormatInt(pin.Rolls);
+  const std::string rolls = base::Sprintf("x%d", pin.Rolls);
   const double rw = measureText(c, kRolls, rolls) + 10;
   drawText(c, kRolls, rolls, plus - rw / 2, yp + 16, Align::Center);
   const double minus = plus - rw - kButtonW;
@@ -72,7 +72,7 @@ void drawPin(Canvas& c, const ed::State& s, const ed::Pin& pin, std::int64_t i, 
 
 void drawNeed(Canvas& c, const ed::Need& need, double x, double yl, double w) {
   const bool done = need.Have >= need.Need;
-  const std::string count = base::FormatInt(need.Have) + " / " + base::FormatInt(need.Need);
+  const std::string count = base::Sprintf("%d / %d", need.Have, need.Need);
   const double v = drawText(c, kCount.In(done ? ColorBlue : ColorCream), count, x + w, yl + 14,
                             Align::Right);
   const double d = drawText(c, kTag, gradeTag(need), x + w - v - 10, yl + 13, Align::Right);
@@ -80,8 +80,8 @@ void drawNeed(Canvas& c, const ed::Need& need, double x, double yl, double w) {
              w - v - d - 30);
   if (!done) {
     drawFitted(c, kNeedMore,
-               "NEED " + base::FormatInt(need.Need - need.Have) + " MORE  ·  " +
-                   shortOrigin(need.Origins),
+               base::Sprintf("NEED %d MORE  ·  %s", need.Need - need.Have,
+                             shortOrigin(need.Origins)),
                x, yl + 26, w);
   }
 }
@@ -91,7 +91,7 @@ void shoppingList(Canvas& c, const ed::State& s, const EngView& view, double x, 
   const std::vector<ed::Need> needs = ed::Needs(s, view.Pins);
   const auto missing = std::ranges::count_if(needs, [](const ed::Need& n) { return n.Short() > 0; });
   const std::string note =
-      missing == 0 ? std::string("ALL IN HAND") : base::FormatInt(missing) + " STILL TO FIND";
+      missing == 0 ? std::string("ALL IN HAND") : base::Sprintf("%d STILL TO FIND", missing);
   double yl = tab(c, "SHOPPING LIST", note, ColorAccent, x, yp + 8, w);
   if (!ed::MaterialsKnown(s) || !ed::LockerKnown(s)) {
     drawText(c, kWarning,
@@ -128,7 +128,7 @@ void engPinned(Canvas& c, const ed::State& s, const EngView& view, Hits& hits, d
   const auto count = std::int64_t(view.Pins.size());
   for (std::int64_t i = 0; i < count; ++i) {
     if (i >= shown) {
-      drawText(c, kMore, "+ " + base::FormatInt(count - i) + " MORE PINNED", x, yp + 10);
+      drawText(c, kMore, base::Sprintf("+ %d MORE PINNED", count - i), x, yp + 10);
       yp += 20;
       break;
     }
