@@ -55,7 +55,7 @@ struct CargoItem {
   int64_t Count = 0;      // tons
   bool Stolen = false;
   bool Mission = false;   // carried for a mission
-  int64_t MissionID = 0;  // 0 when carried for none
+  uint64_t MissionID = 0; // 0 when carried for none
 };
 
 // The identity of a commodity: trimmed, lower case, without a leading "$", a
