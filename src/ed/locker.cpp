@@ -9,6 +9,7 @@
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -24,7 +25,7 @@ struct lockerFile {
 };
 
 std::optional<lockerFile> decodeLocker(std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return std::nullopt;
   json::Fields f(doc->root());
   lockerFile l;

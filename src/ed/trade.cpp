@@ -171,7 +171,7 @@ void applyTrade(State& s, const ev& e) {
 }
 
 bool ApplyMarket(State& s, std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return false;
   auto m = std::make_unique<ed::Market>();
   json::Fields f(doc->root());
@@ -189,7 +189,7 @@ bool ApplyMarket(State& s, std::string_view content) {
 }
 
 bool ApplyCargo(State& s, std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return false;
   json::Fields f(doc->root());
   std::string vessel = "Ship";

@@ -197,6 +197,25 @@ TEST(Trade, CargoSnapshot) {
   EXPECT_EQ(Limpets(s), 16);
 }
 
+TEST(Trade, CargoSnapshotThatDoesNotDecodeChangesNothing) {
+  const char* cases[] = {
+      R"({ "Vessel":5, "Inventory":[ { "Name":"gold", "Count":1 } ] })",
+      R"({ "Vessel":"Ship", "Inventory":{ "Name":"gold", "Count":1 } })",
+      R"({ "Vessel":"Ship", "Inventory":[ { "Name":"gold", "Count":"1" } ] })",
+      R"({ "Vessel":"Ship", "Inventory":[ 7 ] })",
+      R"({ "Vessel":"Ship", "Inventory":[ { "Name":"gold", "Count":1 } ] )",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    State s;
+    s.Cargo = {{.Name = "tea", .Count = 4}};
+    EXPECT_FALSE(ApplyCargo(s, text));
+    EXPECT_EQ(s.Version, 0u);
+    ASSERT_EQ(s.Cargo.size(), 1u);
+    EXPECT_EQ(s.Cargo[0].Name, "tea");
+  }
+}
+
 // Goods that leave the hold without a sale (delivered, lost) must not keep their
 // basis: each taken cargo snapshot holds the basis to what the hold carries.
 TEST(Trade, CostBasisFollowsTheHold) {
