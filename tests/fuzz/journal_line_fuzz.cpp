@@ -3,30 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "fuzz/state_checks.h"
 
-namespace {
-
-// Building the replayed state costs far more than one input, so it is built once and
-// built again only after this many inputs, which bounds what fuzzed lines pile up.
-constexpr int kInputsPerState = 4096;
-
-std::unique_ptr<ostrevane::ed::State> state;
-int inputs = 0;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ostrevane;
-  if (!state || ++inputs >= kInputsPerState) {
-    state = ed::NewState();
-    fuzz::replaySamples(*state);
-    inputs = 0;
-  }
-  ed::State& s = *state;
+  ed::State& s = fuzz::replayedState();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   while (!text.empty()) {
     std::size_t lf = text.find('\n');

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <iterator>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "ed/event.h"
@@ -14,23 +13,9 @@
 #include "ed/status.h"
 #include "fuzz/state_checks.h"
 
-namespace {
-
-constexpr int kInputsPerState = 4096;  // as for journal lines
-
-std::unique_ptr<ostrevane::ed::State> state;
-int inputs = 0;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ostrevane;
-  if (!state || ++inputs >= kInputsPerState) {
-    state = ed::NewState();
-    fuzz::replaySamples(*state);
-    inputs = 0;
-  }
-  ed::State& s = *state;
+  ed::State& s = fuzz::replayedState();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   // Each snapshot file names its event; a text naming none of them goes to all six.
   using Apply = bool (*)(ed::State&, std::string_view);

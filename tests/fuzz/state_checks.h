@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,21 @@ inline void replaySamples(ed::State& s) {
   for (const auto& file : sampleFiles(".jsonl")) ed::applyAll(s, readAll(file));
   ed::ApplyMarket(s, readAll(std::filesystem::path(OSTREVANE_SAMPLES) / "Market.json"));
   ed::ApplyCargo(s, readAll(std::filesystem::path(OSTREVANE_SAMPLES) / "Cargo.json"));
+}
+
+// The state an input is applied to: one that has replayed the samples. Replaying costs
+// far more than one input, so the state is built once and built again only every so many
+// inputs, which bounds what fuzzed input piles up in it.
+inline ed::State& replayedState() {
+  constexpr int kInputsPerState = 4096;
+  static std::unique_ptr<ed::State> state;
+  static int inputs = 0;
+  if (!state || ++inputs >= kInputsPerState) {
+    state = ed::NewState();
+    replaySamples(*state);
+    inputs = 0;
+  }
+  return *state;
 }
 
 inline void checkState(ed::State& s) {
