@@ -51,7 +51,10 @@ InkedText engineerLine(std::span<const ed::EngineerInfo> engineers) {
 
 std::string gradeTag(const ed::Need& need) {
   if (need.Kind == "Material" || need.Kind == "Data") {
-    if (need.Grade >= 1) return "G" + base::FormatInt(need.Grade);
+    if (need.Grade >= 1) {
+      std::string tag = "G";
+      return tag.append(base::FormatInt(need.Grade));
+    }
     if (need.Kind == "Data") return "DATA";
     return {};
   }
