@@ -16,26 +16,26 @@
 
 #include "base/utf.h"
 #include "ed/state.h"
-#include "ui/canvas.h"
-#include "ui/draw_log.h"
-#include "ui/face.h"
-#include "ui/fonts.h"
-#include "ui/icon.h"
+#include "gfx/canvas.h"
+#include "gfx/draw_log.h"
+#include "gfx/face.h"
+#include "gfx/fonts.h"
+#include "gfx/icon.h"
 #include "ui/panel_specs.h"
-#include "ui/polygon.h"
-#include "ui/raster.h"
+#include "gfx/polygon.h"
+#include "gfx/raster.h"
 #include "ui/theme.h"
-#include "ui/vr.h"
-#include "ui/vr_frame.h"
+#include "ui/panels.h"
+#include "ui/frame.h"
 
 namespace ostrevane::ui {
 namespace {
 
 constexpr double kVrScale = 1.4;
 
-const Fonts& fonts() {
-  static const Fonts loaded = [] {
-    auto f = LoadFonts();
+const gfx::Fonts& fonts() {
+  static const gfx::Fonts loaded = [] {
+    auto f = gfx::LoadFonts();
     if (!f) {
       std::fprintf(stderr, "%s\n", f.error().c_str());
       std::abort();
@@ -59,9 +59,9 @@ void timePictures(benchmark::State& state, std::optional<std::int64_t> glyphsPer
         double(*glyphsPerPicture), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-std::int64_t glyphsIn(const DrawLog& log) {
+std::int64_t glyphsIn(const gfx::DrawLog& log) {
   std::int64_t n = 0;
-  for (const TextRun& t : log.Texts) n += std::int64_t(base::RuneCount(t.Text));
+  for (const gfx::TextRun& t : log.Texts) n += std::int64_t(base::RuneCount(t.Text));
   return n;
 }
 
@@ -70,7 +70,7 @@ std::int64_t glyphsIn(const DrawLog& log) {
 void BM_RenderIcon(benchmark::State& state) {
   const int n = int(state.range(0));
   timePictures(state, std::nullopt,
-               [&] { benchmark::DoNotOptimize(RenderIcon(n, &fonts()).Pix.data()); });
+               [&] { benchmark::DoNotOptimize(gfx::RenderIcon(n, &fonts()).Pix.data()); });
 }
 BENCHMARK(BM_RenderIcon)->Arg(16)->Arg(32)->Arg(48)->Arg(256)->ArgName("px");
 
@@ -109,7 +109,7 @@ void BM_RenderVRPanel(benchmark::State& state) {
   auto s = busyState();
   const VROptions o = vrOptions();
   const int kind = int(state.range(0));
-  DrawLog log;
+  gfx::DrawLog log;
   vrRender(kind, *s, kContextExploration, fonts(), o, &log);
   timePictures(state, glyphsIn(log), [&] {
     auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
@@ -125,7 +125,7 @@ BENCHMARK(BM_RenderVRPanel)
 // The panel background alone: the dark fill, 118 scan lines and the two bands.
 void BM_VRCanvas(benchmark::State& state) {
   timePictures(state, std::nullopt, [&] {
-    Canvas c = vrCanvas(fonts(), 760, 470, kVrScale, 0.9);
+    gfx::Canvas c = vrCanvas(fonts(), 760, 470, kVrScale, 0.9);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   });
 }
@@ -140,12 +140,12 @@ void pixelsCounter(benchmark::State& state, std::int64_t pixels) {
 
 // A large shape: a rounded panel of 1064 × 658 pixels, opaque and translucent.
 void BM_FillLargePolygon(benchmark::State& state) {
-  Image img = Image::Transparent(1064, 658);
-  Canvas c = NewCanvas(&fonts(), 760, 470, kVrScale);
-  const Polygon outline = c.rrPoly(0.3, 0.3, 759, 469, 10);
-  const Color color = state.range(0) ? ColorAccent : lerpA(ColorBackground, 0.86);
+  gfx::Image img = gfx::Image::Transparent(1064, 658);
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 760, 470, kVrScale);
+  const gfx::Polygon outline = c.rrPoly(0.3, 0.3, 759, 469, 10);
+  const gfx::Color color = state.range(0) ? gfx::ColorAccent : gfx::lerpA(gfx::ColorBackground, 0.86);
   for (auto _ : state) {
-    fillPx(img, std::span(&outline, 1), color);
+    gfx::fillPx(img, std::span(&outline, 1), color);
     benchmark::DoNotOptimize(img.Pix.data());
   }
   pixelsCounter(state, std::int64_t(img.Width) * img.Height);
@@ -154,12 +154,12 @@ BENCHMARK(BM_FillLargePolygon)->Arg(0)->Arg(1)->ArgName("opaque");
 
 // Many small shapes: 200 bars of 40 × 6 units with rounded ends, at fractional positions.
 void BM_FillSmallPolygons(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 760, 470, kVrScale);
-  std::vector<Polygon> bars;
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 760, 470, kVrScale);
+  std::vector<gfx::Polygon> bars;
   for (int i = 0; i < 200; ++i)
     bars.push_back(c.rrPoly(10.3 + (i % 10) * 72.1, 12.6 + (i / 10) * 22.7, 40, 6, 2));
   for (auto _ : state) {
-    for (const Polygon& bar : bars) fillPx(c.Img, std::span(&bar, 1), ColorAccent);
+    for (const gfx::Polygon& bar : bars) gfx::fillPx(c.Img, std::span(&bar, 1), gfx::ColorAccent);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
   state.counters["polygons/s"] = benchmark::Counter(
@@ -168,12 +168,12 @@ void BM_FillSmallPolygons(benchmark::State& state) {
 BENCHMARK(BM_FillSmallPolygons);
 
 void BM_StrokePolyline(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 520, 300, kVrScale);
-  std::vector<P> pts;
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 520, 300, kVrScale);
+  std::vector<gfx::P> pts;
   for (int i = 0; i < 40; ++i)
     pts.push_back({20.0 + i * 12, 150 + 60 * ((i * 7919) % 13 - 6) / 6.0});
   for (auto _ : state) {
-    c.Stroke(pts, 2, ColorBlue);
+    c.Stroke(pts, 2, gfx::ColorBlue);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
 }
@@ -189,11 +189,11 @@ void glyphsCounter(benchmark::State& state, std::string_view text) {
 // A panel's line of text with its glyphs already cached (the steady state of redraws): the
 // HUD face at 16 units (hinted) and the condensed face at 26 units (unhinted).
 void BM_TextWarm(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
-  const Font* font = state.range(0) ? fonts().CondB : fonts().HudM;
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 760, 100, kVrScale);
+  const gfx::Font* font = state.range(0) ? fonts().CondB : fonts().HudM;
   const double size = state.range(0) ? 26 : 16;
   for (auto _ : state) {
-    c.Text(font, kLine, ColorText, Align::Left, size, 10.3, 40, 0);
+    c.Text(font, kLine, gfx::ColorText, gfx::Align::Left, size, 10.3, 40, 0);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
   glyphsCounter(state, kLine);
@@ -202,9 +202,9 @@ BENCHMARK(BM_TextWarm)->Arg(0)->Arg(1)->ArgName("condensed");
 
 // The same line with tracking: fractional pen steps, one mask per sub-pixel position.
 void BM_TextTracked(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 760, 100, kVrScale);
   for (auto _ : state) {
-    c.Text(fonts().HudM, kLine, ColorText, Align::Left, 16, 10.3, 40, 1.2);
+    c.Text(fonts().HudM, kLine, gfx::ColorText, gfx::Align::Left, 16, 10.3, 40, 1.2);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
   glyphsCounter(state, kLine);
@@ -213,10 +213,10 @@ BENCHMARK(BM_TextTracked);
 
 // Every glyph outlined and rasterised anew: the first drawing of a size.
 void BM_TextCold(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 760, 100, kVrScale);
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 760, 100, kVrScale);
   for (auto _ : state) {
-    forgetFaces(fonts().CondB);
-    c.Text(fonts().CondB, kLine, ColorText, Align::Left, 26, 10.3, 40, 0);
+    gfx::forgetFaces(fonts().CondB);
+    c.Text(fonts().CondB, kLine, gfx::ColorText, gfx::Align::Left, 26, 10.3, 40, 0);
     benchmark::DoNotOptimize(c.Img.Pix.data());
   }
   glyphsCounter(state, kLine);
@@ -224,7 +224,7 @@ void BM_TextCold(benchmark::State& state) {
 BENCHMARK(BM_TextCold);
 
 void BM_MeasureAndEllipsize(benchmark::State& state) {
-  Canvas c = NewCanvas(&fonts(), 10, 10, kVrScale);
+  gfx::Canvas c = gfx::NewCanvas(&fonts(), 10, 10, kVrScale);
   for (auto _ : state) benchmark::DoNotOptimize(c.Ellipsize(fonts().HudM, kLine, 16, 200));
   glyphsCounter(state, kLine);
 }

@@ -19,11 +19,15 @@ function(ostrevane_warnings target)
     -Wno-missing-field-initializers)
 endfunction()
 
-# Adds a static library for one package: every .cpp in the folder, minus the
-# other platform's files (*_windows.cpp build only for Windows, *_linux.cpp only natively).
+# Adds a static library for one package: every .cpp in the folder (or only the FILES named),
+# minus the other platform's files (*_windows.cpp build only for Windows, *_linux.cpp only natively).
 function(ostrevane_package name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "FILES;SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_FILES)
+    list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
   else()

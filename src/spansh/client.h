@@ -8,17 +8,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "net/client.h"
-#include "spansh/system.h"
+#include "spansh/result.h"
 
 namespace ostrevane::spansh {
 
-struct Result {
-  System Sys;
-  std::optional<std::string> Err;  // "can't reach Spansh", "Spansh returned 503 Slow Down", ...
-  net::LookupTime Fetched{};       // when the answer was stored
-};
+static_assert(std::is_same_v<decltype(Result::Fetched), net::LookupTime>);
 
 inline constexpr std::size_t kMaxDumpBytes = 16 << 20;  // a longer body is cut there
 inline constexpr char kSpanshBase[] = "https://spansh.co.uk";

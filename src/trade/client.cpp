@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "net/http.h"
+#include "trade/request.h"
 
 namespace ostrevane::trade {
 namespace {
@@ -17,7 +18,7 @@ Result failure(std::string text) {
 
 Result FetchOffers(const Service& service, const std::string& userAgent, const Query& query) {
   net::Request request;
-  request.url = query.Url(service.base);
+  request.url = ImportsUrl(query, service.base);
   request.userAgent = userAgent;
   request.headers = {{"Accept", "application/json"}};
   request.timeout = service.timeout;

@@ -8,19 +8,15 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "net/client.h"
-#include "trade/offer.h"
 #include "trade/query.h"
+#include "trade/result.h"
 
 namespace ostrevane::trade {
 
-struct Result {
-  std::vector<Offer> Offers;
-  std::optional<std::string> Err;  // "can't reach Ardent", "Ardent returned 503 Slow Down", ...
-  net::LookupTime Fetched{};       // when the answer was stored
-};
+static_assert(std::is_same_v<decltype(Result::Fetched), net::LookupTime>);
 
 inline constexpr std::size_t kMaxReplyBytes = 16 << 20;  // a longer reply is refused
 inline constexpr char kArdentBase[] = "https://api.ardent-insight.com";

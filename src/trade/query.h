@@ -1,5 +1,5 @@
 #pragma once
-// One nearby-imports question to Ardent: its cache key and its request address.
+// One nearby-imports question to Ardent and its cache key.
 
 #include <cstdint>
 #include <string>
@@ -18,9 +18,6 @@ struct Query {
   // "addr|system lower-cased|commodity|ly|days|true": queries differing only in the
   // case of the system name share it.
   std::string Key() const;
-  // base + "/v2/system/address/<addr>" (or "name/<escaped name>") +
-  // "/commodity/name/<escaped commodity>/nearby/imports?[fleetCarriers=false&]maxDaysAgo=..&maxDistance=..".
-  std::string Url(std::string_view base) const;
 };
 
 }  // namespace ostrevane::trade

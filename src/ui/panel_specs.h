@@ -35,7 +35,8 @@ enum PanelKind : int {
   kPanelCount,
 };
 
-inline constexpr std::array<PanelSpec, kPanelCount> PanelSpecs = {{
+// Sized by its own rows, so that a missing or extra row fails the check below.
+inline constexpr auto PanelSpecs = std::to_array<PanelSpec>({
     {"strip", "STATUS STRIP", "System, scoopable star, fuel, next jump, unsold data; warnings in red", 760, 112},
     {"auto", "AUTO PANEL", "Switches between survey, combat and trade with what you're doing", 760, 470},
     {"survey", "SURVEY", "Bodies found, scan value and the bodies worth a detour", 760, 470},
@@ -49,8 +50,8 @@ inline constexpr std::array<PanelSpec, kPanelCount> PanelSpecs = {{
     {"mining", "MINING", "Hold space and limpets left, collector timers, the last prospected rock, what you've refined", 760, 470},
     {"engineering", "ENGINEERING", "Blueprints pinned on the desktop app: who can do them, where, and the materials still to find", 760, 600},
     {"screen", "SCREEN", "A window of your choice mirrored into VR: VLC, a browser, anything", 760, 470},
-}};
-static_assert(PanelSpecs.size() == kPanelCount);
+});
+static_assert(PanelSpecs.size() == kPanelCount, "one catalogue row per panel kind");
 
 // The kind of the panel with this key, if any.
 constexpr std::optional<int> PanelKindOf(std::string_view key) {

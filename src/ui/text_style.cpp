@@ -1,10 +1,10 @@
 #include "ui/text_style.h"
 
-#include "ui/fonts.h"
+#include "gfx/fonts.h"
 
 namespace ostrevane::ui {
 
-const Font* fontOf(const Canvas& c, Typeface face) {
+const gfx::Font* fontOf(const gfx::Canvas& c, Typeface face) {
   switch (face) {
     case Typeface::CondSemiBold: return c.F->CondS;
     case Typeface::CondBold: return c.F->CondB;
@@ -13,22 +13,22 @@ const Font* fontOf(const Canvas& c, Typeface face) {
   return c.F->HudM;
 }
 
-double measureText(const Canvas& c, const TextStyle& style, std::string_view text) {
+double measureText(const gfx::Canvas& c, const TextStyle& style, std::string_view text) {
   return c.Measure(fontOf(c, style.Face), text, style.Size, style.Tracking);
 }
 
-double drawText(Canvas& c, const TextStyle& style, std::string_view text, double x,
-                double baseline, Align align) {
+double drawText(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
+                double baseline, gfx::Align align) {
   return c.Text(fontOf(c, style.Face), text, style.Ink, align, style.Size, x, baseline,
                 style.Tracking);
 }
 
-std::string fitText(const Canvas& c, const TextStyle& style, std::string_view text,
+std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_view text,
                     double maxWidth) {
   return c.Ellipsize(fontOf(c, style.Face), text, style.Size, maxWidth);
 }
 
-double drawFitted(Canvas& c, const TextStyle& style, std::string_view text, double x,
+double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                   double baseline, double maxWidth) {
   return drawText(c, style, fitText(c, style, text, maxWidth), x, baseline);
 }
@@ -36,7 +36,7 @@ double drawFitted(Canvas& c, const TextStyle& style, std::string_view text, doub
 double RightCluster::Add(const TextStyle& style, std::string_view text, double baseline) {
   if (text.empty()) return 0;
   const double end = empty_ ? left_ : left_ - gap_;
-  const double w = drawText(c_, style, text, end, baseline, Align::Right);
+  const double w = drawText(c_, style, text, end, baseline, gfx::Align::Right);
   left_ = end - w;
   empty_ = false;
   return w;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "gfx/canvas.h"
+#include "gfx/geometry.h"
 #include "ui/theme.h"
 
 namespace ostrevane::ui {
@@ -18,11 +18,11 @@ enum class Typeface { Hud, CondSemiBold, CondBold };
 struct TextStyle {
   Typeface Face = Typeface::Hud;
   double Size = 16;      // units
-  Color Ink = ColorText;
+  gfx::Color Ink = gfx::ColorText;
   double Tracking = 0;   // units between characters; 0 keeps the face's kerning
 
   // The same style in another colour.
-  constexpr TextStyle In(Color ink) const {
+  constexpr TextStyle In(gfx::Color ink) const {
     TextStyle s = *this;
     s.Ink = ink;
     return s;
@@ -30,22 +30,22 @@ struct TextStyle {
   friend constexpr bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-const Font* fontOf(const Canvas& c, Typeface face);
+const gfx::Font* fontOf(const gfx::Canvas& c, Typeface face);
 
 // The width of text in the style, tracking included.
-double measureText(const Canvas& c, const TextStyle& style, std::string_view text);
+double measureText(const gfx::Canvas& c, const TextStyle& style, std::string_view text);
 
 // Draws text in the style with x its left end, centre or right end; returns its width.
-double drawText(Canvas& c, const TextStyle& style, std::string_view text, double x,
-                double baseline, Align align = Align::Left);
+double drawText(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
+                double baseline, gfx::Align align = gfx::Align::Left);
 
 // text shortened with an ellipsis to maxWidth, measured in the style's face and size without
 // tracking (so a tracked text may come out slightly wider).
-std::string fitText(const Canvas& c, const TextStyle& style, std::string_view text,
+std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_view text,
                     double maxWidth);
 
 // fitText drawn left-aligned at x; returns the width drawn.
-double drawFitted(Canvas& c, const TextStyle& style, std::string_view text, double x,
+double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                   double baseline, double maxWidth);
 
 // Texts set leftwards from a right edge: the first ends at the edge, each next one ends
@@ -53,7 +53,7 @@ double drawFitted(Canvas& c, const TextStyle& style, std::string_view text, doub
 // left over.
 class RightCluster {
  public:
-  RightCluster(Canvas& c, double right, double gap) : c_(c), left_(right), gap_(gap) {}
+  RightCluster(gfx::Canvas& c, double right, double gap) : c_(c), left_(right), gap_(gap) {}
 
   // Draws text right-aligned at the cluster's next place and returns its width; an empty
   // text draws nothing and takes no room.
@@ -66,7 +66,7 @@ class RightCluster {
   double Room(double x, double clear) const { return left_ - clear - x; }
 
  private:
-  Canvas& c_;
+  gfx::Canvas& c_;
   double left_;
   double gap_;
   bool empty_ = true;

@@ -1,46 +1,24 @@
 #pragma once
-// The theme colours, colour helpers and the control window's two small widgets.
+// The control window's two small widgets, in the theme colours (gfx/palette.h).
 
 #include <cstdint>
 #include <string_view>
 
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "gfx/canvas.h"
+#include "gfx/geometry.h"
+#include "gfx/palette.h"
 
 namespace ostrevane::ui {
-
-// lo when v is not a number, else v limited to lo..hi.
-constexpr double clampf(double v, double lo, double hi) {
-  if (v != v) return lo;
-  return v < lo ? lo : (v > hi ? hi : v);
-}
-
-// The colour with its alpha multiplied by factor, clamped to 0..255 and truncated.
-constexpr Color lerpA(Color c, double factor) {
-  c.A = static_cast<std::uint8_t>(clampf(c.A * factor, 0, 255));
-  return c;
-}
-
-inline constexpr Color ColorBackground{9, 7, 5, 255};    // windows and panels
-inline constexpr Color ColorAccent{255, 113, 0, 255};    // tabs, chips, bars, frames, buttons
-inline constexpr Color ColorText{255, 113, 0, 255};      // primary text
-inline constexpr Color ColorBlue{92, 182, 255, 255};     // done, live, pinned, selected
-inline constexpr Color ColorRed{255, 62, 44, 255};       // warnings
-inline constexpr Color ColorCream{255, 232, 200, 255};   // highlights, typed search, messages
-inline constexpr Color ColorInk{18, 8, 0, 255};          // text on filled accent shapes
-inline constexpr Color ColorAccentSoft = lerpA(ColorAccent, 0.72);  // secondary text
-inline constexpr Color ColorAccentDim = lerpA(ColorAccent, 0.46);   // hints, empty states
-static_assert(ColorAccentSoft.A == 183 && ColorAccentDim.A == 117);
 
 // A section header of the control window and the planner: a slanted tab holding the label,
 // an optional right-aligned note, hatching in the free width and a rule; returns the y where
 // the section's content starts.
-double tab(Canvas& c, std::string_view label, std::string_view note, Color color, double x,
+double tab(gfx::Canvas& c, std::string_view label, std::string_view note, gfx::Color color, double x,
            double y, double w);
 
 enum class ChipStyle { Filled, Outlined };
 
 // A small labelled chip with its top-left corner at (x, y), 16 units high; returns its width.
-double chip(Canvas& c, std::string_view label, Color color, ChipStyle style, double x, double y);
+double chip(gfx::Canvas& c, std::string_view label, gfx::Color color, ChipStyle style, double x, double y);
 
 }  // namespace ostrevane::ui

@@ -18,7 +18,7 @@ constexpr double kMaxStationLS = 10000;
 
 }  // namespace
 
-app::app(Config settings, ed::State& state, const ui::Fonts& panelFonts)
+app::app(Config settings, ed::State& state, const gfx::Fonts& panelFonts)
     : cfg(std::move(settings)), st(state), fonts(panelFonts), log(vrLog) {}
 
 void app::refresh() { dirty = true; }

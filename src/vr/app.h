@@ -21,9 +21,9 @@
 
 #include "base/time.h"
 #include "ed/pins.h"
-#include "ui/image.h"
+#include "gfx/image.h"
 #include "ui/panel_specs.h"
-#include "ui/vr.h"
+#include "ui/panels.h"
 #include "vr/config.h"
 #include "vr/d3d.h"
 #include "vr/openvr.h"
@@ -85,7 +85,7 @@ struct panelRT {
   std::optional<steadyTime> lastUp;      // panel loop only: the last upload
   bool dirty = false;                    // panel loop only: an upload is pending
   bool shown = false;                    // mu: the overlay is meant to be visible
-  std::shared_ptr<const ui::Image> img;  // mu: the last picture drawn, the control window's preview
+  std::shared_ptr<const gfx::Image> img;  // mu: the last picture drawn, the control window's preview
   std::string state;                     // mu: the panel's state text
 };
 
@@ -99,7 +99,7 @@ struct renderOptions {
 using logFn = std::function<void(std::string_view)>;
 
 struct app {
-  app(Config settings, ed::State& state, const ui::Fonts& panelFonts);
+  app(Config settings, ed::State& state, const gfx::Fonts& panelFonts);
   app(const app&) = delete;
   app& operator=(const app&) = delete;
 
@@ -107,7 +107,7 @@ struct app {
   Config cfg;                           // mu
   std::atomic<std::uint64_t> rev{0};    // settings revision; raise it after changing cfg
   ed::State& st;                        // fixed (its contents under its own Mu)
-  const ui::Fonts& fonts;               // fixed
+  const gfx::Fonts& fonts;          // fixed
   trade::Client* tc = nullptr;          // fixed; null: no trade lookups
   spansh::Client* sp = nullptr;         // fixed; null: no Spansh lookups
   std::atomic<bool> dirOK{false};       // the journal folder exists and has been replayed

@@ -7,7 +7,7 @@
 
 #include "base/unicase.h"
 #include "ed/state.h"
-#include "ui/vr.h"
+#include "ui/panels.h"
 #include "vr/panel_rules.h"
 
 namespace ostrevane::vr {
@@ -174,8 +174,10 @@ renderKey PanelLoop::keyOf(const settingsSnapshot& snap, const loopTime& now) co
 }
 
 void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now) {
+  // Every panel before the screen panel is drawn; the screen panel's picture comes from capture.
+  static_assert(ui::kPanelScreen == ui::kPanelCount - 1, "the screen panel must be the catalogue's last entry");
   renderOptions options = a_.opts(now.wall);
-  std::array<std::shared_ptr<const ui::Image>, ui::kPanelScreen> pictures;
+  std::array<std::shared_ptr<const gfx::Image>, ui::kPanelScreen> pictures;
   passContext context;
   bool inMap = false;
 
@@ -188,7 +190,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     for (int m = 0; m < ui::kPanelScreen; ++m) {
       if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
       if (auto picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options)) {
-        pictures[m] = std::make_shared<const ui::Image>(std::move(*picture));
+        pictures[m] = std::make_shared<const gfx::Image>(std::move(*picture));
       }
     }
   }
@@ -202,7 +204,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
       a_.showScreen(rec, on && !inMap && !key.pause, on, inMap, connected_);
       continue;
     }
-    const std::shared_ptr<const ui::Image>& picture = pictures[m];
+    const std::shared_ptr<const gfx::Image>& picture = pictures[m];
     const bool isAuto = m == ui::kPanelAuto;
     const panelFacts facts{
         .on = on,
@@ -265,7 +267,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
   lastKey_ = key;
 }
 
-void PanelLoop::upload(int kind, const ui::Image& picture, std::uint64_t hash, steadyTime now) {
+void PanelLoop::upload(int kind, const gfx::Image& picture, std::uint64_t hash, steadyTime now) {
   panelRT& rec = a_.rt[kind];
   std::expected<void, std::string> result;
   if (device_) {

@@ -40,8 +40,8 @@ using loopClock = std::function<loopTime()>;
 loopTime systemLoopTime();
 
 // Draws one panel kind with a context for a render pass (ui::RenderVRPanel).
-using panelRenderer = std::function<std::optional<ui::Image>(int kind, ed::State& st, int context,
-                                                             const ui::Fonts& fonts, const ui::VROptions& o)>;
+using panelRenderer = std::function<std::optional<gfx::Image>(int kind, ed::State& st, int context,
+                                                             const gfx::Fonts& fonts, const ui::VROptions& o)>;
 
 // What the loop is built from.
 struct loopParts {
@@ -115,7 +115,7 @@ class PanelLoop {
   void place(const settingsSnapshot& snap);
   renderKey keyOf(const settingsSnapshot& snap, const loopTime& now) const;
   void renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now);
-  void upload(int kind, const ui::Image& picture, std::uint64_t hash, steadyTime now);
+  void upload(int kind, const gfx::Image& picture, std::uint64_t hash, steadyTime now);
   void dropDevice();
 
   app& a_;

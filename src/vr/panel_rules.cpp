@@ -6,7 +6,7 @@
 
 #include "base/unicase.h"
 #include "ed/state.h"
-#include "ui/vr.h"
+#include "ui/panels.h"
 
 namespace ostrevane::vr {
 namespace {

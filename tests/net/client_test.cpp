@@ -310,12 +310,16 @@ TEST(LookupClient, EvictsTheOldestEntryAboveTheBound) {
   }
   auto oldest = h.client.Get(1).result;
   h.Store(4);
+  // Asking for the evicted entry fetches it again; held, so that its answer cannot evict
+  // another entry before the checks below.
+  h.fetch.Hold();
   EXPECT_FALSE(h.client.Get(1).result);
   ASSERT_TRUE(oldest);
   EXPECT_EQ(oldest->Value, "value 1");
   EXPECT_TRUE(h.client.Get(2).result);
   EXPECT_TRUE(h.client.Get(3).result);
   EXPECT_TRUE(h.client.Get(4).result);
+  h.fetch.Free();
 }
 
 TEST(LookupClient, TheDestructorWaitsForRunningFetches) {

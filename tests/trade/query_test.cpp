@@ -1,6 +1,7 @@
 // The Ardent query's cache key and request address.
 
 #include "trade/query.h"
+#include "trade/request.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(ArdentQuery, BuildsTheAddress) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.query.Url("https://a.test"), row.url);
+    EXPECT_EQ(ImportsUrl(row.query, "https://a.test"), row.url);
   }
 }
 

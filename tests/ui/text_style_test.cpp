@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "draw_support.h"
-#include "ui/draw_log.h"
-#include "ui/vr_styles.h"
+#include "test_support/draw_support.h"
+#include "gfx/draw_log.h"
+#include "ui/styles.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -17,32 +17,32 @@ struct Logged : LoggedCanvas {
 };
 
 TEST(TextStyle, DrawsInItsFaceSizeInkAndTracking) {
-  const Fonts& f = testFonts();
+  const gfx::Fonts& f = testFonts();
   struct Case {
     const char* name;
     TextStyle style;
-    Align align;
-    const Font* wantFace;
+    gfx::Align align;
+    const gfx::Font* wantFace;
   };
   const Case cases[] = {
-      {"HUD face, tracked", {Typeface::Hud, 17, ColorAccentSoft, 1.2}, Align::Left, f.HudM},
-      {"condensed SemiBold", {Typeface::CondSemiBold, 24, ColorCream, 0}, Align::Right, f.CondS},
-      {"condensed Bold", {Typeface::CondBold, 34, ColorText, 0}, Align::Center, f.CondB},
-      {"another colour", kVRLabel.In(ColorRed), Align::Left, f.HudM},
+      {"HUD face, tracked", {Typeface::Hud, 17, gfx::ColorAccentSoft, 1.2}, gfx::Align::Left, f.HudM},
+      {"condensed SemiBold", {Typeface::CondSemiBold, 24, gfx::ColorCream, 0}, gfx::Align::Right, f.CondS},
+      {"condensed Bold", {Typeface::CondBold, 34, gfx::ColorText, 0}, gfx::Align::Center, f.CondB},
+      {"another colour", kVRLabel.In(gfx::ColorRed), gfx::Align::Left, f.HudM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Logged l;
     const double w = drawText(l.c, c.style, "SOL 4.2 LY", 100, 40, c.align);
     ASSERT_EQ(l.log.Texts.size(), 1u);
-    const TextRun& run = l.log.Texts[0];
+    const gfx::TextRun& run = l.log.Texts[0];
     EXPECT_TRUE(drawnAs(run, "SOL 4.2 LY", c.wantFace, c.style.Size, c.style.Ink,
                         c.style.Tracking, 100, 40, c.align));
     EXPECT_EQ(run.Width, w);
     EXPECT_DOUBLE_EQ(w, l.c.Measure(c.wantFace, "SOL 4.2 LY", c.style.Size, c.style.Tracking));
     EXPECT_DOUBLE_EQ(measureText(l.c, c.style, "SOL 4.2 LY"), w);
   }
-  EXPECT_EQ(kVRLabel.In(ColorRed), (TextStyle{Typeface::Hud, 17, ColorRed, 1.2}))
+  EXPECT_EQ(kVRLabel.In(gfx::ColorRed), (TextStyle{Typeface::Hud, 17, gfx::ColorRed, 1.2}))
       << "In changes the colour only";
 }
 
@@ -71,10 +71,10 @@ TEST(TextStyle, FittedText) {
     Logged l;
     const double w = drawFitted(l.c, c.style, name, 22, 46, c.max);
     ASSERT_EQ(l.log.Texts.size(), 1u);
-    const TextRun& run = l.log.Texts[0];
+    const gfx::TextRun& run = l.log.Texts[0];
     EXPECT_EQ(run.Width, w);
     EXPECT_EQ(run.X, 22);
-    EXPECT_EQ(run.Alignment, Align::Left);
+    EXPECT_EQ(run.Alignment, gfx::Align::Left);
     EXPECT_EQ(run.Text, fitText(l.c, c.style, name, c.max));
     if (c.want == name || c.want.empty()) {
       EXPECT_EQ(run.Text, c.want);
@@ -130,9 +130,9 @@ TEST(RightCluster, SetsTextsLeftwardsFromTheEdge) {
     std::size_t i = 0;
     for (const Piece& p : c.pieces) {
       if (p.text.empty()) continue;
-      const TextRun& run = l.log.Texts[i];
+      const gfx::TextRun& run = l.log.Texts[i];
       EXPECT_EQ(run.Text, p.text);
-      EXPECT_EQ(run.Alignment, Align::Right);
+      EXPECT_EQ(run.Alignment, gfx::Align::Right);
       EXPECT_DOUBLE_EQ(run.X, wantEnds[i]);
       EXPECT_EQ(run.Y, p.baseline);
       EXPECT_EQ(run.Ink, p.style.Ink);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ed/state.h"
-#include "ui/fonts.h"
+#include "gfx/fonts.h"
 #include "ui/panel_specs.h"
-#include "ui/vr.h"
+#include "ui/panels.h"
 #include "vr/bridge_fixture.h"
 #include "vr/d3d.h"
 
@@ -28,27 +28,27 @@ const std::string kKey = "druskel.ostrevane.strip";
 ID3D11Device* deviceOf(const d3d& dev) { return static_cast<ID3D11Device*>(dev.dev); }
 ID3D11Texture2D* textureOf(const gpuTex& t) { return static_cast<ID3D11Texture2D*>(t.tex); }
 
-const ui::Fonts& fonts() {
-  static const ui::Fonts loaded = [] {
-    auto f = ui::LoadFonts();
+const gfx::Fonts& fonts() {
+  static const gfx::Fonts loaded = [] {
+    auto f = gfx::LoadFonts();
     if (!f) ADD_FAILURE() << f.error();
-    return f ? std::move(*f) : ui::Fonts{};
+    return f ? std::move(*f) : gfx::Fonts{};
   }();
   return loaded;
 }
 
 // The status strip of a new game state.
-ui::Image strip(double scale, double backgroundOpacity) {
+gfx::Image strip(double scale, double backgroundOpacity) {
   auto state = ed::NewState();
   ui::VROptions o;
   o.Scale = scale;
   o.BgAlpha = backgroundOpacity;
   o.Now = base::Time::FromUnix(1'750'000'000);
-  return ui::RenderVRPanel(ui::kPanelStrip, *state, ui::kContextExploration, fonts(), o).value_or(ui::Image{});
+  return ui::RenderVRPanel(ui::kPanelStrip, *state, ui::kContextExploration, fonts(), o).value_or(gfx::Image{});
 }
 
 // The picture's rows, each followed by padding bytes that must never reach the texture.
-std::vector<std::uint8_t> padded(const ui::Image& img, int stride) {
+std::vector<std::uint8_t> padded(const gfx::Image& img, int stride) {
   std::vector<std::uint8_t> rows(std::size_t(stride) * img.Height, 0xEE);
   for (int y = 0; y < img.Height; ++y) {
     std::copy_n(img.At(0, y), std::size_t(img.Width) * 4, rows.begin() + std::ptrdiff_t(y) * stride);
@@ -143,7 +143,7 @@ TEST_F(TextureHandOffTest, EachUploadedPanelReachesTheRuntimeThroughItsTexture) 
   std::uint32_t readbacks = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::Image img = strip(c.scale, c.backgroundOpacity);
+    gfx::Image img = strip(c.scale, c.backgroundOpacity);
     ASSERT_GT(img.Width, 0);
     ASSERT_NE(img.Pix, previous) << "each step must show something new";
     previous = img.Pix;
@@ -246,7 +246,7 @@ TEST_F(TextureHandOffTest, StandInReadsTexturesBackAndNamesWhatItCannotUse) {
 }
 
 TEST_F(TextureHandOffTest, RawUploadAfterATextureMakesTheRawPixelsThePicture) {
-  ui::Image img = strip(1.4, 1);
+  gfx::Image img = strip(1.4, 1);
   ASSERT_TRUE(dev.upload(tex, img.Pix.data(), img.Width, img.Height, img.Width * 4));
   ASSERT_TRUE(overlay->SetTexture(tex.tex));
   ASSERT_EQ(runtime.overlay(kKey)->picture, kFakeVrTexturePicture);

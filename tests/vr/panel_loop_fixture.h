@@ -18,7 +18,7 @@
 
 #include "ed/state.h"
 #include "fakes/fake_d3d.h"
-#include "ui/fonts.h"
+#include "gfx/fonts.h"
 #include "ui/panel_specs.h"
 #include "vr/app.h"
 #include "vr/bridge_fixture.h"
@@ -82,7 +82,7 @@ class PanelLoopTest : public BridgeTest {
   }
 
   // A new application object over the same game state, live, with the default settings.
-  void makeApp(const ui::Fonts& fonts = noFonts()) {
+  void makeApp(const gfx::Fonts& fonts = noFonts()) {
     loop.reset();
     application = std::make_unique<app>(defaultSettings(), *state, fonts);
     application->log = [this](std::string_view line) {
@@ -100,7 +100,7 @@ class PanelLoopTest : public BridgeTest {
     p.newDevice = [this] { return newD3D(device->createDevice()); };
     p.steamVRRunning = [this] { return steamVR; };
     p.clock = [this] { return clock.now(); };
-    p.render = [this](int kind, ed::State&, int context, const ui::Fonts&, const ui::VROptions&) {
+    p.render = [this](int kind, ed::State&, int context, const gfx::Fonts&, const ui::VROptions&) {
       return drawPicture(kind, context);
     };
     return p;
@@ -179,8 +179,8 @@ class PanelLoopTest : public BridgeTest {
     return n;
   }
 
-  static const ui::Fonts& noFonts() {
-    static const ui::Fonts fonts;
+  static const gfx::Fonts& noFonts() {
+    static const gfx::Fonts fonts;
     return fonts;
   }
 
@@ -196,11 +196,11 @@ class PanelLoopTest : public BridgeTest {
   std::unique_ptr<PanelLoop> loop;
 
  private:
-  std::optional<ui::Image> drawPicture(int kind, int context) {
+  std::optional<gfx::Image> drawPicture(int kind, int context) {
     renders.emplace_back(kind, context);
     clock.advance(drawCost);
     if (blank.contains(kind)) return std::nullopt;
-    ui::Image img = ui::Image::Transparent(8 + kind, 4);
+    gfx::Image img = gfx::Image::Transparent(8 + kind, 4);
     std::fill(img.Pix.begin(), img.Pix.end(), static_cast<std::uint8_t>(16 * content[kind] + kind + 1));
     return img;
   }

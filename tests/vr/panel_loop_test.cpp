@@ -53,7 +53,7 @@ TEST(SettingsSnapshotTest, RevisionIsNeverNewerThanTheCopiedSettings) {
   // window thread does; a snapshot must never pair a new revision with old settings,
   // or the new placement would be recorded as applied without being sent.
   auto st = ed::NewState();
-  const ui::Fonts fonts;
+  const gfx::Fonts fonts;
   app a(defaultSettings(), *st, fonts);
   std::atomic<bool> done{false};
   std::jthread writer([&] {
@@ -622,7 +622,7 @@ TEST_F(PanelLoopTest, WithoutABridgeTheLoopStillDrawsForThePreview) {
 }
 
 TEST_F(PanelLoopTest, RealPanelsAreDrawnAndUploaded) {
-  auto fonts = ui::LoadFonts();
+  auto fonts = gfx::LoadFonts();
   ASSERT_TRUE(fonts) << fonts.error();
   makeApp(*fonts);
   const std::filesystem::path pictures = std::filesystem::path(OSTREVANE_TEST_OUTPUT) / "panel_loop";

@@ -10,7 +10,7 @@ namespace ostrevane::vr {
 namespace {
 
 TEST_F(PanelLoopTest, RealPanelsReachTheStandInThroughTheSystemDevice) {
-  auto fonts = ui::LoadFonts();
+  auto fonts = gfx::LoadFonts();
   ASSERT_TRUE(fonts) << fonts.error();
   makeApp(*fonts);
   const std::filesystem::path pictures = std::filesystem::path(OSTREVANE_TEST_OUTPUT) / "panel_loop_windows";

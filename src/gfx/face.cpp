@@ -1,0 +1,163 @@
+#include "gfx/face.h"
+
+#include <cmath>
+#include <memory>
+
+#include "base/utf.h"
+#include "gfx/truetype.h"
+
+namespace ostrevane::gfx {
+namespace {
+
+constexpr std::size_t kMaxFaces = 160;
+constexpr double kMaxKey = 4 * 4096.0;
+constexpr std::size_t kMaxMasks = 4096;   // per face; the masks are dropped whole past it
+constexpr std::size_t kMaxKerns = 16384;  // per face, likewise
+
+struct FaceKey {
+  const Font* font;
+  int px;  // pixel size × 4
+  friend bool operator==(const FaceKey&, const FaceKey&) = default;
+};
+
+struct FaceKeyHash {
+  std::size_t operator()(const FaceKey& k) const {
+    return std::hash<const void*>()(k.font) ^ (std::size_t(k.px) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// The process-wide cache of sized faces. Guarded by the application's drawing lock, which
+// is held around every drawing call (the faces also keep scratch of their own).
+std::unordered_map<FaceKey, std::unique_ptr<SizedFace>, FaceKeyHash> faceCache;
+
+int faceKey(double px) {
+  const double key = std::round(4 * px);
+  if (!(key >= 0)) return 0;
+  return int(std::min(key, kMaxKey));
+}
+
+// Flattens a glyph outline (font units, y up) into contours in pixels (y down), each curve
+// cut into 1 + ⌊(3·dev²)^¼⌋ lines, dev being its second difference in pixels.
+std::vector<Polygon> flatten(const std::vector<OutlineSegment>& segments, double scale) {
+  std::vector<Polygon> contours;
+  Polygon current;
+  auto at = [&](float x, float y) { return P{x * scale, -y * scale}; };
+  auto pieces = [](double dev2) { return 1 + int(std::sqrt(std::sqrt(3 * dev2))); };
+  auto sq = [](P a, P b, P c) {
+    const double dx = a.X - 2 * b.X + c.X, dy = a.Y - 2 * b.Y + c.Y;
+    return dx * dx + dy * dy;
+  };
+  for (const OutlineSegment& s : segments) {
+    const P end = at(s.X, s.Y);
+    if (s.kind == OutlineSegment::Move || current.empty()) {
+      if (current.size() >= 3) contours.push_back(std::move(current));
+      current = {end};
+      continue;
+    }
+    const P start = current.back();
+    if (s.kind == OutlineSegment::Quad) {
+      const P c = at(s.C1X, s.C1Y);
+      const int n = pieces(sq(start, c, end));
+      for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        current.push_back({u * u * start.X + 2 * u * t * c.X + t * t * end.X,
+                           u * u * start.Y + 2 * u * t * c.Y + t * t * end.Y});
+      }
+    } else if (s.kind == OutlineSegment::Cubic) {
+      const P c1 = at(s.C1X, s.C1Y), c2 = at(s.C2X, s.C2Y);
+      const int n = pieces(std::max(sq(start, c1, c2), sq(c1, c2, end)));
+      for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        current.push_back({a * start.X + b * c1.X + c * c2.X + d * end.X,
+                           a * start.Y + b * c1.Y + c * c2.Y + d * end.Y});
+      }
+    }
+    current.push_back(end);
+  }
+  if (current.size() >= 3) contours.push_back(std::move(current));
+  return contours;
+}
+
+}  // namespace
+
+SizedFace::SizedFace(const Font& font, int key, Hinting hinting)
+    : font_(font), key_(key), hinting_(hinting), ppem64_(std::int64_t(key) * 16),
+      unitsPerEm_(unitsPerEm(font)), kerned_(hasKerning(font)) {
+  asciiGlyphs_.fill(-1);
+}
+
+std::int32_t SizedFace::pixels64(int units) const {
+  const std::int64_t v = std::int64_t(units) * ppem64_;
+  const std::int64_t half = unitsPerEm_ / 2;
+  std::int64_t px = v >= 0 ? (v + half) / unitsPerEm_ : (v - half) / unitsPerEm_;
+  if (hinting_ == Hinting::Full) px = ((px + 32) >> 6) * 64;
+  return std::int32_t(px);
+}
+
+int SizedFace::Glyph(char32_t r) {
+  if (r >= asciiGlyphs_.size()) return glyphIndex(font_, r);
+  int& g = asciiGlyphs_[r];
+  if (g < 0) g = glyphIndex(font_, r);
+  return g;
+}
+
+std::int32_t SizedFace::Advance(int glyph) { return pixels64(advanceUnits(font_, glyph)); }
+
+std::int32_t SizedFace::Kern(int left, int right) {
+  if (!kerned_) return 0;
+  const std::uint64_t key = std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right);
+  auto it = kerns_.find(key);
+  if (it != kerns_.end()) return it->second;
+  if (kerns_.size() >= kMaxKerns) kerns_.clear();
+  return kerns_.emplace(key, pixels64(kernUnits(font_, left, right))).first->second;
+}
+
+std::int64_t SizedFace::Measure(std::string_view text) {
+  std::int64_t sum = 0;
+  int prev = -1;
+  base::ForEachRune(text, [&](char32_t r) {
+    const int g = Glyph(r);
+    if (prev >= 0) sum += Kern(prev, g);
+    sum += Advance(g);
+    prev = g;
+  });
+  return sum;
+}
+
+const std::vector<Polygon>& SizedFace::outline(int glyph) {
+  auto it = outlines_.find(glyph);
+  if (it != outlines_.end()) return it->second;
+  const double scale = (key_ / 4.0) / unitsPerEm_;
+  return outlines_.emplace(glyph, flatten(glyphOutline(font_, glyph), scale)).first->second;
+}
+
+const Coverage& SizedFace::Mask(int glyph, int frac64) {
+  const std::uint32_t key = std::uint32_t(glyph) * 64 + std::uint32_t(frac64 & 63);
+  auto it = masks_.find(key);
+  if (it != masks_.end()) return it->second;
+  if (masks_.size() >= kMaxMasks) masks_.clear();
+  std::vector<Polygon> contours = outline(glyph);
+  const double dx = (frac64 & 63) / 64.0;
+  for (Polygon& c : contours)
+    for (P& p : c) p.X += dx;
+  std::optional<Coverage> cov = rasterize(contours);
+  return masks_.emplace(key, cov ? std::move(*cov) : Coverage{}).first->second;
+}
+
+SizedFace& face(const Font& font, double px) {
+  const FaceKey key{&font, faceKey(px)};
+  auto it = faceCache.find(key);
+  if (it != faceCache.end()) return *it->second;
+  if (faceCache.size() > kMaxFaces) faceCache.clear();
+  auto made = std::make_unique<SizedFace>(font, key.px, px <= 22 ? Hinting::Full : Hinting::None);
+  return *faceCache.emplace(key, std::move(made)).first->second;
+}
+
+std::size_t cachedFaceCount() { return faceCache.size(); }
+
+void forgetFaces(const Font* font) {
+  std::erase_if(faceCache, [&](const auto& entry) { return entry.first.font == font; });
+}
+
+}  // namespace ostrevane::gfx

@@ -1,0 +1,67 @@
+#pragma once
+// A font at one pixel size (a "sized face"): metrics in 1/64 pixel and glyph coverage masks,
+// and the process-wide cache of sized faces.
+//
+// Hinting, as the panels mean it: a face with full hinting rounds every advance and every
+// kerning adjustment to whole pixels; outlines are never changed.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gfx/geometry.h"
+#include "gfx/raster.h"
+
+namespace ostrevane::gfx {
+
+struct Font;
+
+enum class Hinting { None, Full };
+
+class SizedFace {
+ public:
+  SizedFace(const Font& font, int key, Hinting hinting);
+
+  const Font& font() const { return font_; }
+  int Key() const { return key_; }  // the pixel size times 4
+  Hinting hinting() const { return hinting_; }
+
+  int Glyph(char32_t r);  // 0 when the font has no glyph for r
+  bool HasGlyph(char32_t r) { return Glyph(r) != 0; }
+  std::int32_t Advance(int glyph);          // 1/64 pixel
+  std::int32_t Kern(int left, int right);   // 1/64 pixel, added between the two
+  std::int64_t Measure(std::string_view text);  // advances plus kerning, 1/64 pixel
+
+  // The glyph's coverage drawn with its origin frac64/64 pixel right of a whole pixel on the
+  // baseline: cell (col, row) covers the pixel (X + col, Y + row) from that origin.
+  const Coverage& Mask(int glyph, int frac64);
+
+ private:
+  std::int32_t pixels64(int units) const;
+  const std::vector<Polygon>& outline(int glyph);
+
+  const Font& font_;
+  int key_;
+  Hinting hinting_;
+  std::int64_t ppem64_;  // pixels per em in 1/64 pixel
+  int unitsPerEm_;
+  bool kerned_;
+  std::array<int, 128> asciiGlyphs_;  // -1 until looked up
+  std::unordered_map<int, std::vector<Polygon>> outlines_;
+  std::unordered_map<std::uint32_t, Coverage> masks_;  // by glyph·64 + frac64
+  std::unordered_map<std::uint64_t, std::int32_t> kerns_;  // by left·2^32 + right
+};
+
+// The sized face of font at px pixels, from the cache: the key is round(4·px) (half away
+// from zero; px is capped to 0..4096), and a new face gets full hinting when px ≤ 22, so the
+// first request for a key decides its hinting. Past 160 cached faces, every face is dropped
+// before a new one is made.
+SizedFace& face(const Font& font, double px);
+
+std::size_t cachedFaceCount();
+// Drops every cached face of font (before the font goes away).
+void forgetFaces(const Font* font);
+
+}  // namespace ostrevane::gfx

@@ -1,0 +1,32 @@
+#pragma once
+// The panel fonts, loaded once at start and shared by every render.
+
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gfx/truetype.h"
+
+namespace ostrevane::gfx {
+
+struct Fonts {
+  const Font* HudM = nullptr;   // Electrolize Regular: almost all text
+  const Font* HudS = nullptr;   // the same font as HudM; read by no drawing
+  const Font* HudB = nullptr;   // the same font as HudM; read by no drawing
+  const Font* CondS = nullptr;  // Barlow Condensed SemiBold: planner lists, smaller VR figures
+  const Font* CondB = nullptr;  // Barlow Condensed Bold: titles, large VR names and figures
+
+  std::vector<FontPtr> Owned;
+};
+
+// The three built-in panel faces. An error means a built-in face is unreadable, and the
+// program must not go on.
+[[nodiscard]] std::expected<Fonts, std::string> LoadFonts();
+
+// LoadFonts from the given font files: the HUD face, condensed SemiBold, condensed Bold.
+[[nodiscard]] std::expected<Fonts, std::string> loadFontsFrom(
+    std::span<const unsigned char> hud, std::span<const unsigned char> condSemiBold,
+    std::span<const unsigned char> condBold);
+
+}  // namespace ostrevane::gfx

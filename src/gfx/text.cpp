@@ -1,0 +1,119 @@
+// Measuring, drawing and shortening text on a canvas.
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/utf.h"
+#include "gfx/canvas.h"
+#include "gfx/draw_log.h"
+#include "gfx/face.h"
+#include "gfx/raster.h"
+
+namespace ostrevane::gfx {
+namespace {
+
+constexpr double kMaxPen = 268435456.0;  // 2^28 pixels: a pen beyond lies off any picture
+
+double toUnits(std::int64_t width64, double s) { return (double(width64) / 64.0) / s; }
+
+// Sum of the advances without kerning (1/64 pixel) and the number of code points.
+std::int64_t advances(SizedFace& fc, std::string_view text, int& runes) {
+  std::int64_t sum = 0;
+  runes = 0;
+  base::ForEachRune(text, [&](char32_t r) {
+    sum += fc.Advance(fc.Glyph(r));
+    ++runes;
+  });
+  return sum;
+}
+
+// Blends the glyph with its origin at pen64/64 pixel on the baseline row.
+void drawGlyph(Image& img, SizedFace& fc, int glyph, std::int64_t pen64, int baseline,
+               Color c) {
+  const std::int64_t whole = pen64 >> 6;  // floor
+  const Coverage& mask = fc.Mask(glyph, int(pen64 & 63));
+  if (mask.Cells.empty()) return;
+  blendCoverage(img, mask, int(whole), baseline, c);
+}
+
+}  // namespace
+
+double Canvas::Measure(const Font* f, std::string_view text, double size,
+                       double tracking) const {
+  SizedFace& fc = face(*f, size * S);
+  if (tracking == 0) return toUnits(fc.Measure(text), S);
+  int runes = 0;
+  const std::int64_t sum = advances(fc, text, runes);
+  return toUnits(sum, S) + (runes > 1 ? tracking * (runes - 1) : 0);
+}
+
+double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, double size,
+                    double x, double y, double tracking) {
+  const double w = text.empty() ? 0 : Measure(f, text, size, tracking);
+  if (Log) Log->Texts.push_back({f, size, c, align, x, y, tracking, std::string(text), w});
+  if (text.empty() || c.A == 0) return w;
+  if (align == Align::Center) x -= w / 2;
+  if (align == Align::Right) x -= w;
+  const double penX = std::round(x * S), penY = std::round(y * S);
+  const double extra = std::trunc(S * tracking * 64);
+  if (!(std::fabs(penX) <= kMaxPen && std::fabs(penY) <= kMaxPen && std::fabs(extra) <= kMaxPen))
+    return w;
+  SizedFace& fc = face(*f, size * S);
+  std::int64_t pen64 = std::int64_t(penX) * 64;
+  const int baseline = int(penY);
+  if (tracking == 0) {
+    int prev = -1;
+    base::ForEachRune(text, [&](char32_t r) {
+      const int g = fc.Glyph(r);
+      if (prev >= 0) pen64 += fc.Kern(prev, g);
+      drawGlyph(Img, fc, g, pen64, baseline, c);
+      pen64 += fc.Advance(g);
+      prev = g;
+    });
+  } else {
+    // Each character alone, unkerned, with the tracking added after it.
+    base::ForEachRune(text, [&](char32_t r) {
+      const int g = fc.Glyph(r);
+      drawGlyph(Img, fc, g, pen64, baseline, c);
+      pen64 += fc.Advance(g) + std::int64_t(extra);
+    });
+  }
+  return w;
+}
+
+std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
+                              double maxWidth) const {
+  if (Measure(f, text, size) <= maxWidth) return std::string(text);
+  SizedFace& fc = face(*f, size * S);
+  const std::string_view ellipsis = fc.HasGlyph(U'\u2026') ? "\u2026" : "...";
+  const std::int64_t ellipsisWidth = fc.Measure(ellipsis);
+  const int ellipsisGlyph = fc.Glyph(base::DecodeRune(ellipsis).value);
+  // Kerned widths of every prefix, so that prefix + ellipsis is measured as one text.
+  struct Prefix {
+    std::size_t bytes;
+    std::int64_t width;
+    int last;  // the prefix's last glyph, -1 for the empty prefix
+  };
+  std::vector<Prefix> prefixes{{0, 0, -1}};
+  std::int64_t sum = 0;
+  int prev = -1;
+  for (std::string_view rest = text; !rest.empty();) {
+    const base::Rune r = base::DecodeRune(rest);
+    const int g = fc.Glyph(r.value);
+    if (prev >= 0) sum += fc.Kern(prev, g);
+    sum += fc.Advance(g);
+    prev = g;
+    rest.remove_prefix(r.size);
+    prefixes.push_back({text.size() - rest.size(), sum, g});
+  }
+  // Drop characters from the end, starting with the last one.
+  for (std::size_t k = prefixes.size() - 1; k-- > 0;) {
+    const Prefix& p = prefixes[k];
+    const std::int64_t kern = p.last >= 0 ? fc.Kern(p.last, ellipsisGlyph) : 0;
+    if (toUnits(p.width + kern + ellipsisWidth, S) <= maxWidth)
+      return std::string(text.substr(0, p.bytes)) + std::string(ellipsis);
+  }
+  return {};
+}
+
+}  // namespace ostrevane::gfx

@@ -1,0 +1,110 @@
+#include "ui/frame.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "ed/colony.h"
+#include "ed/exobiology.h"
+#include "ed/mining.h"
+#include "ed/missions.h"
+#include "ed/state.h"
+#include "gfx/draw_log.h"
+#include "gfx/fonts.h"
+#include "ui/panel_specs.h"
+#include "ui/text_style.h"
+#include "ui/theme.h"
+#include "ui/strip.h"
+#include "ui/styles.h"
+
+namespace ostrevane::ui {
+namespace {
+
+// The frame's margins around a panel's content.
+constexpr double kContentX = 24, kContentY = 18;
+
+constexpr TextStyle kTabTitle{Typeface::Hud, 19, gfx::ColorInk, 2};
+constexpr TextStyle kTabNote{Typeface::Hud, 16, gfx::ColorAccent, 1.2};  // in the tab's colour
+
+}  // namespace
+
+bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
+  switch (kind) {
+    case kPanelBio: {
+      if (VRSampling(s) || ed::BioBody(s) != nullptr) return false;
+      if (!s.Sys) return true;
+      return std::ranges::none_of(s.Sys->Bodies,
+                                  [](const auto& entry) { return entry.second->Bio > 0; });
+    }
+    case kPanelMissions: return ed::Missions(s, o.Now).empty();
+    case kPanelColony: return ed::ActiveSite(s) == nullptr;
+    case kPanelMining: return !ed::MiningActive(s, o.Now);
+    case kPanelEngineering: return o.Pins.empty();
+    default: return false;
+  }
+}
+
+gfx::Canvas vrCanvas(const gfx::Fonts& fonts, double w, double h, double scale, double bgAlpha,
+                gfx::DrawLog* log) {
+  gfx::Canvas c = gfx::NewCanvas(&fonts, w, h, scale);
+  c.Log = log;
+  gfx::Color background = gfx::ColorBackground;
+  background.A = static_cast<std::uint8_t>(gfx::clampf(bgAlpha, 0.2, 1) * 255);
+  c.Fill({0, 0, w, h}, background);
+  constexpr gfx::Color scanLine{255, 113, 0, 6};
+  for (double y = 3; y < h; y += 4) c.HLine(0, w, y, scanLine);
+  c.Fill({0, 0, w, 3}, gfx::lerpA(gfx::ColorAccent, 0.85));
+  c.Fill({0, h - 2, w, 2}, gfx::lerpA(gfx::ColorAccent, 0.5));
+  return c;
+}
+
+double vrTab(gfx::Canvas& c, std::string_view title, std::string_view note, gfx::Color color, double x,
+             double y, double w) {
+  const double m = measureText(c, kTabTitle, title);
+  const gfx::P shape[4] = {{x, y}, {x + 28 + m, y}, {x + 28 + m + 10, y + 30}, {x, y + 30}};
+  c.Poly(shape, color);
+  drawText(c, kTabTitle, title, x + 13, y + 22);
+  if (!note.empty())
+    drawText(c, kTabNote.In(gfx::lerpA(color, 0.85)), note, x + w, y + 22, gfx::Align::Right);
+  return y + 44;
+}
+
+void vrBar(gfx::Canvas& c, gfx::Color color, double x, double y, double w, double h, double fraction) {
+  const double fw = gfx::clampf(fraction, 0, 1) * w;
+  gfx::hatch(c, {x + fw, y, w - fw, h}, 7, 2.6, gfx::lerpA(color, 0.2));
+  c.Fill({x, y, fw, h}, color);
+  c.RoundRing({x, y, w, h}, 0, std::max(1.5, 1.5 * c.S), gfx::lerpA(color, 0.7));
+}
+
+void vrEmptyPanel(gfx::Canvas& c, gfx::Rect content, std::string_view title, std::string_view note,
+                  std::string_view message, std::string_view hint) {
+  vrTab(c, title, note, gfx::ColorAccent, content.X, content.Y, content.W);
+  drawText(c, kVRMessage, message, content.X, content.Y + 74);
+  drawText(c, kVRHint, hint, content.X, content.Y + 104);
+}
+
+std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
+                               const VROptions& o, gfx::DrawLog* log) {
+  if (kind < 0 || kind >= kPanelScreen) return std::nullopt;
+  const PanelSpec& spec = PanelSpecs[kind];
+  if (kind == kPanelStrip) return vrStrip(s, fonts, o, log);
+  if (kind == kPanelAuto) {
+    // The automatic panel's views, drawn with context, come with the panels themselves.
+    static_cast<void>(context);
+    return vrCanvas(fonts, spec.W, spec.H, o.Scale, o.BgAlpha, log);
+  }
+  const double h = vrPanelEmpty(kind, s, o) ? kVREmptyHeight : spec.H;
+  gfx::Canvas c = vrCanvas(fonts, spec.W, h, o.Scale, o.BgAlpha, log);
+  const gfx::Rect content{kContentX, kContentY, spec.W - 2 * kContentX, h - 2 * kContentY};
+  // Each kind's own drawing goes into content; the frame is all there is so far.
+  static_cast<void>(content);
+  return c;
+}
+
+std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
+                                   const VROptions& o) {
+  std::optional<gfx::Canvas> c = vrRender(kind, s, context, fonts, o, nullptr);
+  if (!c) return std::nullopt;
+  return std::move(c->Img);
+}
+
+}  // namespace ostrevane::ui

@@ -1,0 +1,75 @@
+#include "test_support/draw_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace ostrevane::gfx {
+
+const Fonts& testFonts() {
+  static const Fonts fonts = [] {
+    std::expected<Fonts, std::string> loaded = LoadFonts();
+    if (!loaded) {
+      std::fprintf(stderr, "built-in fonts: %s\n", loaded.error().c_str());
+      std::abort();
+    }
+    return std::move(*loaded);
+  }();
+  return fonts;
+}
+
+Color pixelAt(const Image& img, int x, int y) {
+  const std::uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult drawnAs(const TextRun& run, std::string_view text, const Font* face,
+                                   double size, Color ink, double tracking, double x,
+                                   double baseline, Align align) {
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  bool ok = true;
+  auto check = [&](bool same, const char* what, auto got) {
+    if (same) return;
+    ok = false;
+    result << what << " is " << got << "; ";
+  };
+  check(run.Text == text, "the text", run.Text);
+  check(run.Face == face, "the face", static_cast<const void*>(run.Face));
+  check(run.Size == size, "the size", run.Size);
+  check(run.Ink == ink, "the ink", run.Ink);
+  check(run.Tracking == tracking, "the tracking", run.Tracking);
+  check(run.X == x, "x", run.X);
+  check(run.Y == baseline, "the baseline", run.Y);
+  check(run.Alignment == align, "the alignment", int(run.Alignment));
+  return ok ? ::testing::AssertionSuccess() : result;
+}
+
+void writePng(const Image& img, std::string_view name) {
+  if (img.Width < 1 || img.Height < 1) return;
+  std::vector<std::uint8_t> straight(img.Pix);
+  for (std::size_t i = 0; i < straight.size(); i += 4) {
+    const unsigned a = straight[i + 3];
+    for (int k = 0; k < 3; ++k)
+      straight[i + k] =
+          a == 0 ? 0 : std::uint8_t(std::min(255u, (straight[i + k] * 255u + a / 2) / a));
+  }
+  const std::filesystem::path dir = OSTREVANE_TEST_OUTPUT;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = (dir / (std::string(name) + ".png")).string();
+  stbi_write_png(path.c_str(), img.Width, img.Height, 4, straight.data(), img.Width * 4);
+}
+
+}  // namespace ostrevane::gfx
