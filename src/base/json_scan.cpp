@@ -204,6 +204,29 @@ bool Scanner::scanString(std::string_view& raw, bool& escaped, bool& ascii) {
   return true;
 }
 
+namespace {
+
+// The number of the literal's integer digits that do not fit in 64 bits and of the
+// fraction digits that its parser keeps in the mantissa: the power of ten it is off by.
+std::int64_t exponentBias(const char* digits, const char* intEnd, const char* fracEnd) {
+  std::uint64_t mantissa = 0;
+  std::int64_t bias = 0;
+  const char* p = digits;
+  for (; p != intEnd; ++p) {
+    unsigned digit = static_cast<unsigned>(*p - '0');
+    if (mantissa > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) break;
+    mantissa = mantissa * 10 + digit;
+  }
+  if (p != intEnd) return intEnd - p;  // the fraction is not kept then
+  for (p = intEnd + 1; p < fracEnd && mantissa <= (std::uint64_t{1} << 53) - 1; ++p) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    --bias;
+  }
+  return bias;
+}
+
+}  // namespace
+
 // At a minus sign or a digit: moves past the number; out (when given) receives it.
 bool Scanner::scanNumber(Number* out) {
   const char* start = p_;
@@ -211,32 +234,19 @@ bool Scanner::scanNumber(Number* out) {
   bool negative = *p == '-';
   if (negative) ++p;
   if (p == end_ || !isDigit(*p)) return fail();
-  std::uint64_t mantissa = 0;
-  bool overflow = false;
-  std::int64_t bias = 0;  // the power of ten the kept digits are off by
-  if (*p == '0') {
-    ++p;
-  } else {
-    for (; p != end_ && isDigit(*p); ++p) {
-      unsigned digit = static_cast<unsigned>(*p - '0');
-      if (overflow || mantissa > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-        overflow = true;
-        ++bias;
-        continue;
-      }
-      mantissa = mantissa * 10 + digit;
-    }
-  }
+  const char* digits = p;
+  if (*p == '0') ++p;
+  else
+    while (p != end_ && isDigit(*p)) ++p;
+  const char* intEnd = p;
+  const char* fracEnd = p;
   bool integer = true;
   if (p != end_ && *p == '.') {
     integer = false;
     ++p;
     if (p == end_ || !isDigit(*p)) return fail();
-    for (std::uint64_t kept = mantissa; p != end_ && isDigit(*p); ++p) {
-      if (overflow || kept > (std::uint64_t{1} << 53) - 1) continue;
-      kept = kept * 10 + static_cast<unsigned>(*p - '0');
-      --bias;
-    }
+    while (p != end_ && isDigit(*p)) ++p;
+    fracEnd = p;
   }
   if (p != end_ && (*p == 'e' || *p == 'E')) {
     integer = false;
@@ -252,20 +262,28 @@ bool Scanner::scanNumber(Number* out) {
       exponent = exponent * 10 + (*p - '0');
       if (exponent > kMax) return fail();
     }
+    std::int64_t bias = exponentBias(digits, intEnd, fracEnd);
     if (minus ? bias - exponent < std::numeric_limits<std::int32_t>::min() : bias + exponent > kMax)
       return fail();
   }
   p_ = p;
   if (out == nullptr) return true;
   *out = Number{};
-  constexpr std::uint64_t kNegativeLimit = std::uint64_t{1} << 63;
-  if (integer && !overflow) {
-    if (negative && mantissa <= kNegativeLimit) {
+  if (integer && intEnd - digits <= 20) {
+    std::uint64_t mantissa = 0;
+    bool overflow = false;
+    for (const char* d = digits; d != intEnd; ++d) {
+      unsigned digit = static_cast<unsigned>(*d - '0');
+      if (mantissa > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+      mantissa = mantissa * 10 + digit;
+    }
+    constexpr std::uint64_t kNegativeLimit = std::uint64_t{1} << 63;
+    if (!overflow && negative && mantissa <= kNegativeLimit) {
       out->i = mantissa == kNegativeLimit ? std::numeric_limits<std::int64_t>::min()
                                           : -static_cast<std::int64_t>(mantissa);
       return true;
     }
-    if (!negative) {
+    if (!overflow && !negative) {
       if (mantissa <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         out->i = static_cast<std::int64_t>(mantissa);
       } else {

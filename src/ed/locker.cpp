@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "base/json_scan.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -22,7 +24,7 @@ constexpr std::string_view kLists[] = {"Items", "Components", "Consumables", "Da
 // counts, the counts of its items by lower-case name; without, the text is only checked
 // (with the same rules), which costs no allocation per item.
 bool readLocker(std::string_view content, textMap<int64_t>* counts) {
-  json::Scanner s(content);
+  json::Scanner s(skipPadding(content));
   std::vector<nameCount> lists[std::size(kLists)];
   bool present[std::size(kLists)] = {};  // the list's last member is not null
   nameCount scratch;
@@ -43,10 +45,40 @@ bool readLocker(std::string_view content, textMap<int64_t>* counts) {
   if (counts != nullptr) {
     counts->clear();
     for (const std::vector<nameCount>& list : lists) {
-      for (const nameCount& item : list) (*counts)[base::ToLower(item.Name)] += item.Count;
+      for (const nameCount& item : list) {
+        int64_t& count = (*counts)[base::ToLower(item.Name)];
+        count = base::SatAdd(count, item.Count);
+      }
     }
   }
   return true;
+}
+
+// The line after its leading time stamp, when it opens as the game writes it: an object
+// whose first member is "timestamp" with a plain string (no escape). Two such lines that
+// differ only in the time stamp are read alike; empty for a line of another form.
+std::string_view afterTimeStamp(std::string_view line) {
+  constexpr std::string_view kOpening = "{ \"timestamp\":\"";
+  if (!line.starts_with(kOpening)) return {};
+  for (std::size_t i = kOpening.size(); i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '"') return line.substr(i);
+    if (c == '\\' || c < 0x20) return {};
+  }
+  return {};
+}
+
+// Whether a locker line is taken, from the batch's recent answers when it repeats one.
+bool lockerTaken(lockerBatch& batch, std::string_view line) {
+  std::string_view rest = afterTimeStamp(skipPadding(line));
+  if (rest.empty()) return readLocker(line, nullptr);
+  for (const lockerBatch::checked& c : batch.recent) {
+    if (c.rest == rest) return c.taken;
+  }
+  bool taken = readLocker(line, nullptr);
+  batch.recent[batch.next] = {rest, taken};
+  batch.next = (batch.next + 1) % std::size(batch.recent);
+  return taken;
 }
 
 }  // namespace
@@ -73,7 +105,7 @@ bool LockerKnown(const State& s) { return s.lockerKnown; }
 bool holdLockerLine(State& s, lockerBatch& batch, std::string_view name, std::string_view line) {
   bool locker = name == "ShipLocker";
   if (!locker && name != "Backpack") return false;
-  if (readLocker(line, nullptr)) {
+  if (lockerTaken(batch, line)) {
     (locker ? batch.locker : batch.backpack) = line;
     if (locker) s.lockerKnown = true;
     ++s.Version;

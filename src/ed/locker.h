@@ -26,6 +26,14 @@ bool LockerKnown(const State& s);
 // lockerKnown at once, as ApplyShipLocker and ApplyBackpack do.
 struct lockerBatch {
   std::string_view locker, backpack;  // the last taken line of each, borrowed from the batch
+  // The game writes the same locker again and again (at every embark and disembark): the
+  // last lines checked, each without its time stamp, and whether it was taken.
+  struct checked {
+    std::string_view rest;
+    bool taken = false;
+  };
+  checked recent[4];
+  std::size_t next = 0;  // the entry to replace next
 };
 
 // For a line of the event name: a "ShipLocker" or "Backpack" line is checked and, when

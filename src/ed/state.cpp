@@ -3,6 +3,7 @@
 #include "ed/dispatch.h"
 #include "ed/event.h"
 #include "ed/locker.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -22,7 +23,7 @@ bool ApplyLine(State& s, std::string_view line) {
   if (h->Line != nullptr) return h->Line(s, line);
 
   ev e;
-  if (!decodeEvent(line, e)) return false;
+  if (!decodeEvent(skipPadding(line), e)) return false;
   apply(s, e);
   ++s.Version;
   return true;

@@ -12,101 +12,16 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/json_readings.h"
 
 namespace ostrevane::base::json {
 namespace {
 
-std::string number(double d) {
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, r.ptr);
-}
-
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// A document written out with every kind and value, as Parse reads it.
-std::string describe(Value v) {
-  switch (v.kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return *v.AsBool() ? "true" : "false";
-    case Kind::Integer:
-      if (std::optional<std::int64_t> i = v.AsInt64()) return std::to_string(*i) + "i";
-      return std::to_string(*v.AsUint64()) + "u";
-    case Kind::Double: {
-      std::optional<double> d = v.AsDouble();
-      return d ? number(*d) + "d" : "nonfinite-d";
-    }
-    case Kind::String: return quote(*v.AsString());
-    case Kind::Array: {
-      std::string out = "[";
-      for (Value e : v.elements()) out += describe(e) + ",";
-      return out + "]";
-    }
-    case Kind::Object: {
-      std::string out = "{";
-      for (Member m : v.members()) out += quote(m.key) + ":" + describe(m.value) + ",";
-      return out + "}";
-    }
-  }
-  return "?";
-}
-
-// The same, as the scanner reads it.
-std::string describe(Scanner& s) {
-  switch (s.Peek()) {
-    case Kind::Bool: {
-      bool b = false;
-      s.Bool(b);
-      return b ? "true" : "false";
-    }
-    case Kind::Integer: {
-      Number n;
-      s.Num(n);
-      if (n.kind == Kind::Double) {
-        std::optional<double> d = n.AsDouble();
-        return d ? number(*d) + "d" : "nonfinite-d";
-      }
-      if (std::optional<std::int64_t> i = n.AsInt64()) return std::to_string(*i) + "i";
-      return std::to_string(*n.AsUint64()) + "u";
-    }
-    case Kind::String: {
-      std::string text;
-      s.String(text);
-      return quote(text);
-    }
-    case Kind::Array: {
-      std::string out = "[";
-      s.EnterArray();
-      while (s.NextElement()) out += describe(s) + ",";
-      return out + "]";
-    }
-    case Kind::Object: {
-      std::string out = "{";
-      s.EnterObject();
-      std::string_view key;
-      while (s.NextKey(key)) {
-        std::string k(key);
-        out += quote(k) + ":" + describe(s) + ",";
-      }
-      return out + "}";
-    }
-    default:
-      s.Skip();
-      return "null";
-  }
-}
-
-// What Parse makes of the text, or "error"; what the scanner makes of it; and whether
-// skipping the whole text agrees with Parse.
+// The scanner reads what Parse reads, and skipping agrees with Parse.
 void expectSameReading(std::string_view text) {
-  auto doc = Parse(text);
-  std::string want = doc ? describe(doc->root()) : "error";
-  Scanner s(text);
-  std::string got = describe(s);
-  if (!s.Done()) got = "error";
-  ASSERT_EQ(got, want) << "text: " << text.substr(0, 300);
-  Scanner skipping(text);
-  EXPECT_EQ(skipping.Skip() && skipping.Done(), doc.has_value()) << "text: " << text.substr(0, 300);
+  testing::Readings r = testing::readBoth(text);
+  ASSERT_EQ(r.scanned, r.parsed) << "text: " << text.substr(0, 300);
+  EXPECT_TRUE(r.skipAgrees) << "text: " << text.substr(0, 300);
 }
 
 TEST(JsonScan, ReadsWhatParseReads) {
@@ -173,7 +88,7 @@ TEST(JsonScan, ReadKeepsTheBindersRules) {
     return v ? std::to_string(*v) : std::string("absent");
   };
   auto showStr = [](const std::string& v) { return v; };
-  auto showDouble = [](double v) { return number(v); };
+  auto showDouble = [](double v) { return testing::number(v); };
   auto showVec = [](const std::vector<std::int64_t>& v) {
     std::string out;
     for (std::int64_t x : v) out += std::to_string(x) + ";";

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,12 @@ TEST(Locker, AcceptAndRefuse) {
       {"a list of the wrong kind", R"({"Items":{"Name":"push"}})", false, before},
       {"a count of the wrong kind", R"({"Items":[{"Name":"push","Count":"2"}]})", false, before},
       {"not JSON", R"({"Items":[)", false, before},
+      {"counts summed past the top",
+       R"({"Items":[{"Name":"push","Count":9223372036854775807}],"Data":[{"Name":"push","Count":9223372036854775807}]})",
+       true, {{"push", 9223372036854775807}}},
+      {"counts summed past the bottom",
+       R"({"Items":[{"Name":"push","Count":-9223372036854775808},{"Name":"push","Count":-1}]})",
+       true, {{"push", std::numeric_limits<int64_t>::min()}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +117,47 @@ TEST(Locker, RealLinesAndSnapshots) {
   ASSERT_TRUE(ApplyBackpack(s, sample("Backpack.json")));
   EXPECT_THAT(s.backpack, Contains(Pair("combatantperformance", 1)));
   EXPECT_EQ(s.Version, 4u);
+}
+
+// A batch of lines reads only its last taken locker and backpack in full, and repeated
+// lockers are answered from the ones checked before: the outcome is that of each line
+// applied on its own.
+TEST(Locker, BatchGivesWhatEachLineGives) {
+  auto line = [](std::string_view stamp, std::string_view event, std::string_view rest) {
+    return "{ \"timestamp\":\"" + std::string(stamp) + "\", \"event\":\"" + std::string(event) + "\"" +
+           std::string(rest) + " }\n";
+  };
+  const std::string a = ", \"Items\":[ { \"Name\":\"Weaponschematic\", \"Count\":2 } ]";
+  const std::string b = ", \"Data\":[ { \"Name\":\"surveyData\", \"Count\":3 } ], \"Items\":null";
+  const std::string broken = ", \"Items\":[ { \"Name\":\"x\", \"Count\":\"2\" } ]";
+  struct Case {
+    const char* name;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"the last of several", line("2024-01-01T00:00:00Z", "ShipLocker", a) +
+                                  line("2024-01-01T00:00:01Z", "ShipLocker", b)},
+      {"a repeat after another", line("T1", "ShipLocker", a) + line("T2", "ShipLocker", b) +
+                                     line("T3", "ShipLocker", a)},
+      {"a refused line keeps the one before", line("T1", "ShipLocker", a) + line("T2", "ShipLocker", "")},
+      {"a refused repeat stays refused", line("T1", "ShipLocker", broken) + line("T2", "ShipLocker", broken) +
+                                             line("T3", "Backpack", a)},
+      {"a time stamp with an escape", line("T1", "ShipLocker", a) + line("T\\u0032", "ShipLocker", a)},
+      {"a broken time stamp", line("T1", "ShipLocker", a) + line("T\\x", "ShipLocker", a)},
+      {"locker and backpack apart", line("T1", "Backpack", b) + line("T2", "ShipLocker", a) +
+                                        line("T3", "Backpack", a) + line("T4", "Backpack", "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State batch, single;
+    applyAll(batch, c.lines);
+    std::istringstream in(c.lines);
+    for (std::string l; std::getline(in, l);) ApplyLine(single, l);
+    EXPECT_EQ(batch.locker, single.locker);
+    EXPECT_EQ(batch.backpack, single.backpack);
+    EXPECT_EQ(batch.lockerKnown, single.lockerKnown);
+    EXPECT_EQ(batch.Version, single.Version);
+  }
 }
 
 }  // namespace
