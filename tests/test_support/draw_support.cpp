@@ -56,6 +56,15 @@ Color pixelAt(const Image& img, int x, int y) {
   return ok ? ::testing::AssertionSuccess() : result;
 }
 
+std::uint64_t pictureHash(const Image& img) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&h](std::uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+  for (int side : {img.Width, img.Height})
+    for (int shift = 0; shift < 32; shift += 8) add(std::uint8_t(unsigned(side) >> shift));
+  for (std::uint8_t b : img.Pix) add(b);
+  return h;
+}
+
 void writePng(const Image& img, std::string_view name) {
   if (img.Width < 1 || img.Height < 1) return;
   std::vector<std::uint8_t> straight(img.Pix);

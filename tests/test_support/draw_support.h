@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 
@@ -37,6 +38,10 @@ Color pixelAt(const Image& img, int x, int y);
                                    double size, Color ink, double tracking, double x,
                                    double baseline, Align align = Align::Left);
 
+// The FNV-1a hash of the picture's size and stored bytes. A drawing test pins it so that
+// the native build and the Windows build under Wine are seen to draw the same bytes.
+std::uint64_t pictureHash(const Image& img);
+
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);
 
@@ -51,6 +56,7 @@ namespace ostrevane::ui {
 // The panel tests draw with the same helpers.
 using gfx::drawnAs;
 using gfx::LoggedCanvas;
+using gfx::pictureHash;
 using gfx::pixelAt;
 using gfx::testFonts;
 using gfx::writePng;
