@@ -67,7 +67,8 @@ void drawStackHeader(gfx::Canvas& c, const ed::Stack& st, double x, double y, do
   right.Add(kHeader.In(ink), state, y + 20);
   drawFitted(c, kHeader, "KILL " + base::ToUpper(st.Target), x, y + 20, right.Room(x, 16));
   if (st.Need > 0 && !st.Thargoid)
-    vrTrack(c, {x, y + 28, w, 3}, ink, 0.2, double(st.Need - st.Remaining) / double(st.Need));
+    vrTrack(c, {x, y + 28, w, 3}, ink, 0.2,
+            (double(st.Need) - double(st.Remaining)) / double(st.Need));
 }
 
 // One mission of a stack: its kills (or DONE), a note on its state in the queue, the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../ed/journal_lines.h"
 #include "../ed/sample_lines.h"
 #include "ed/state.h"
 #include "ed/trade.h"
@@ -31,9 +32,7 @@ base::Time at(int64_t s) { return base::Time::FromUnix(1'712'597'400 + s); }
 const base::Time kLastEvent = at(8 * 60 + 3);
 
 void feed(ed::State& s, int64_t second, std::string_view event, std::string_view members) {
-  const std::string line = "{ \"timestamp\":\"" + base::FormatRfc3339(at(second)) +
-                           "\", \"event\":\"" + std::string(event) + "\", " +
-                           std::string(members) + " }";
+  const std::string line = ed::testing::journalLineAt(at(second), event, members);
   ASSERT_TRUE(ed::ApplyLine(s, line)) << line;
 }
 
