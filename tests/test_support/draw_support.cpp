@@ -56,15 +56,6 @@ Color pixelAt(const Image& img, int x, int y) {
   return ok ? ::testing::AssertionSuccess() : result;
 }
 
-std::uint64_t pictureHash(const Image& img) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto add = [&h](std::uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-  for (int side : {img.Width, img.Height})
-    for (int shift = 0; shift < 32; shift += 8) add(std::uint8_t(unsigned(side) >> shift));
-  for (std::uint8_t b : img.Pix) add(b);
-  return h;
-}
-
 void writePng(const Image& img, std::string_view name) {
   if (img.Width < 1 || img.Height < 1) return;
   std::vector<std::uint8_t> straight(img.Pix);
@@ -79,6 +70,23 @@ void writePng(const Image& img, std::string_view name) {
   std::filesystem::create_directories(dir, ec);
   const std::string path = (dir / (std::string(name) + ".png")).string();
   stbi_write_png(path.c_str(), img.Width, img.Height, 4, straight.data(), img.Width * 4);
+}
+
+std::string pictureHash(const Image& img) {
+  // FNV-1a over the width, the height and the bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  const auto add = [&](std::uint8_t b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  for (const int side : {img.Width, img.Height}) {
+    for (int k = 0; k < 4; ++k) add(std::uint8_t(unsigned(side) >> (8 * k)));
+  }
+  for (const std::uint8_t b : img.Pix) add(b);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[std::size_t(i)] = kHex[h & 15];
+  return out;
 }
 
 }  // namespace ostrevane::gfx

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "gfx/canvas.h"
@@ -38,12 +38,12 @@ Color pixelAt(const Image& img, int x, int y);
                                    double size, Color ink, double tracking, double x,
                                    double baseline, Align align = Align::Left);
 
-// The FNV-1a hash of the picture's size and stored bytes. A drawing test pins it so that
-// the native build and the Windows build under Wine are seen to draw the same bytes.
-std::uint64_t pictureHash(const Image& img);
-
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);
+
+// A hash of the picture's size and bytes as 16 hex digits. A test that pins it to a value
+// holds the native and the Windows build to the same pixels, byte for byte.
+std::string pictureHash(const Image& img);
 
 inline std::ostream& operator<<(std::ostream& os, Color c) {
   return os << "(" << int(c.R) << ", " << int(c.G) << ", " << int(c.B) << ", " << int(c.A)

@@ -11,6 +11,7 @@
 #include "ed/materials.h"
 #include "ed/state.h"
 #include "gfx/palette.h"
+#include "panel_log.h"
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
@@ -61,32 +62,32 @@ TEST(CarrierPanel, NameWhereAndTritium) {
   ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("Materials.jsonl", 2)));
   jumpHere(*s, 0, "Dewindji", "[10,20,30]");
   jumpHere(*s, 60, "Shinrarta Dezhra", "[10,20,153.5]");
-  const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(120)), "vr-carrier");
+  const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(120)));
   const gfx::Fonts& f = testFonts();
 
-  const gfx::TextRun* note = p.Text("VHJ-9KY");
+  const gfx::TextRun* note = findText(p.log, "VHJ-9KY");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->Alignment, Align::Right);
-  const gfx::TextRun* name = p.Text("DEWINDJI'S CALL");
+  const gfx::TextRun* name = findText(p.log, "DEWINDJI'S CALL");
   ASSERT_NE(name, nullptr);
   EXPECT_TRUE(drawnAs(*name, name->Text, f.CondB, 34, gfx::ColorText, 0, kX, kTop + 32));
-  const gfx::TextRun* far = p.Text("124 LY");
+  const gfx::TextRun* far = findText(p.log, "124 LY");
   ASSERT_NE(far, nullptr) << "123.5 ly rounds away from zero";
   EXPECT_TRUE(drawnAs(*far, "124 LY", f.CondB, 30, gfx::ColorCream, 0, kX + kW, kTop + 72,
                       Align::Right));
-  const gfx::TextRun* where = p.Text("DEWINDJI");
+  const gfx::TextRun* where = findText(p.log, "DEWINDJI");
   ASSERT_NE(where, nullptr);
   EXPECT_TRUE(drawnAs(*where, "DEWINDJI", f.HudM, 19, gfx::ColorAccentSoft, 1, kX, kTop + 68));
 
   const double a = kTop + 86;  // no jump booked
-  const gfx::TextRun* tank = p.Text("TRITIUM 894 / 1,000 T");
+  const gfx::TextRun* tank = findText(p.log, "TRITIUM 894 / 1,000 T");
   ASSERT_NE(tank, nullptr);
   EXPECT_TRUE(drawnAs(*tank, tank->Text, f.HudM, 17, gfx::ColorAccentSoft, 1.2, kX, a + 16));
-  const gfx::TextRun* balance = p.Text("BALANCE 2.93B");
+  const gfx::TextRun* balance = findText(p.log, "BALANCE 2.93B");
   ASSERT_NE(balance, nullptr);
   EXPECT_TRUE(drawnAs(*balance, balance->Text, f.HudM, 17, gfx::ColorAccentSoft, 1.2, kX + kW,
                       a + 16, Align::Right));
-  const auto bar = p.ShapesAt(gfx::ShapeKind::Fill, a + 26);
+  const auto bar = shapesAt(p.log, gfx::ShapeKind::Fill, a + 26);
   ASSERT_EQ(bar.size(), 1u);
   EXPECT_DOUBLE_EQ(bar[0]->Area.W, kW * 0.894);
   EXPECT_EQ(bar[0]->Ink, gfx::ColorAccent);
@@ -102,12 +103,12 @@ TEST(CarrierPanel, NameWhereAndTritium) {
   for (const ed::Material& m : ed::Materials(*s))
     if (m.Cap > 0 && m.Count >= m.Cap) full.push_back(m.Label);
   ASSERT_GT(full.size(), 14u);
-  ASSERT_NE(p.Text("MATERIALS AT CAP  ·  " + std::to_string(full.size())), nullptr);
+  ASSERT_NE(findText(p.log, "MATERIALS AT CAP  ·  " + std::to_string(full.size())), nullptr);
   const double column = (kW - 20) * 0.5, g0 = divider + 14 + 30;
   std::size_t shown = 0;
   for (std::size_t i = 0; i < full.size(); ++i) {
     SCOPED_TRACE(full[i]);
-    const gfx::TextRun* cell = p.Text(full[i]);
+    const gfx::TextRun* cell = findText(p.log, full[i]);
     const double g = g0 + 28 * double(i / 2);
     if (g + 28 > kB) {
       EXPECT_EQ(cell, nullptr);
@@ -119,7 +120,7 @@ TEST(CarrierPanel, NameWhereAndTritium) {
                         i % 2 ? kX + 20 + column : kX, g + 18));
   }
   EXPECT_EQ(shown, 14u);
-  EXPECT_EQ(pictureHash(p.img), 8588335605211256820ull);
+  checkPicture(p.img, "vr-carrier", "772fe5bae074d7f4");
 }
 
 TEST(CarrierPanel, TritiumGauge) {
@@ -141,9 +142,9 @@ TEST(CarrierPanel, TritiumGauge) {
     auto s = carrierState();
     tritium(*s, 0, c.tons);
     const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(60)));
-    const gfx::TextRun* tank = p.Text(c.text);
+    const gfx::TextRun* tank = findText(p.log, c.text);
     ASSERT_NE(tank, nullptr);
-    const auto bar = p.ShapesAt(gfx::ShapeKind::Fill, tank->Y + 10);
+    const auto bar = shapesAt(p.log, gfx::ShapeKind::Fill, tank->Y + 10);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0]->Ink, c.ink);
     EXPECT_DOUBLE_EQ(bar[0]->Area.W, kW * c.fill);
@@ -170,19 +171,19 @@ TEST(CarrierPanel, BookedJump) {
     const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(c.now)));
     const double a = kTop + 86;
     if (c.text == nullptr) {
-      EXPECT_TRUE(p.ShapesAt(gfx::ShapeKind::Fill, a).empty());
-      EXPECT_NE(p.Text("TRITIUM 894 / 1,000 T"), nullptr);
+      EXPECT_TRUE(shapesAt(p.log, gfx::ShapeKind::Fill, a).empty());
+      EXPECT_NE(findText(p.log, "TRITIUM 894 / 1,000 T"), nullptr);
       continue;
     }
-    const gfx::TextRun* jump = p.Text(c.text);
+    const gfx::TextRun* jump = findText(p.log, c.text);
     ASSERT_NE(jump, nullptr);
     EXPECT_TRUE(drawnAs(*jump, c.text, testFonts().HudM, 18, gfx::ColorBlue, 1, kX + 14, a + 24));
-    const auto box = p.ShapesAt(gfx::ShapeKind::Fill, a);
+    const auto box = shapesAt(p.log, gfx::ShapeKind::Fill, a);
     ASSERT_EQ(box.size(), 2u);
     EXPECT_EQ(box[0]->Area, (gfx::Rect{kX, a, kW, 34}));
     EXPECT_EQ(box[0]->Ink, lerpA(gfx::ColorBlue, 0.18));
     EXPECT_EQ(box[1]->Area, (gfx::Rect{kX, a, 4, 34}));
-    const gfx::TextRun* tank = p.Text("TRITIUM 894 / 1,000 T");
+    const gfx::TextRun* tank = findText(p.log, "TRITIUM 894 / 1,000 T");
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->Y, a + 44 + 16) << "the tritium moves down under the jump";
   }
@@ -258,18 +259,18 @@ TEST(CarrierPanel, NameAndDistanceFallbacks) {
 TEST(CarrierPanel, WithoutACarrierOrMaterials) {
   auto s = ed::NewState();
   ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("Materials.jsonl", 6)));  // nothing held
-  const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(0)), "vr-carrier-none");
+  const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(0)));
   EXPECT_EQ(p.img.Height, int(470 * 1.4)) << "never shortened";
-  EXPECT_EQ(p.Texts(),
-            (std::vector<std::string_view>{"CARRIER", "Open carrier management once",
+  EXPECT_EQ(textsOf(p.log),
+            (std::vector<std::string>{"CARRIER", "Open carrier management once",
                                            "MATERIALS AT CAP  ·  0",
                                            "NOTHING FULL: PICK UP WHAT YOU LIKE"}));
-  const gfx::TextRun* hint = p.Text("Open carrier management once");
+  const gfx::TextRun* hint = findText(p.log, "Open carrier management once");
   EXPECT_TRUE(drawnAs(*hint, hint->Text, testFonts().HudM, 22, gfx::ColorAccentDim, 0, kX,
                       kTop + 26));
-  EXPECT_EQ(p.Text("MATERIALS AT CAP  ·  0")->Y, kTop + 60 + 14 + 16);
-  EXPECT_EQ(p.Text("NOTHING FULL: PICK UP WHAT YOU LIKE")->Y, kTop + 60 + 14 + 46);
-  EXPECT_EQ(pictureHash(p.img), 14494957571348017820ull);
+  EXPECT_EQ(findText(p.log, "MATERIALS AT CAP  ·  0")->Y, kTop + 60 + 14 + 16);
+  EXPECT_EQ(findText(p.log, "NOTHING FULL: PICK UP WHAT YOU LIKE")->Y, kTop + 60 + 14 + 46);
+  checkPicture(p.img, "vr-carrier-none", "c9286f1d128eb29c");
 
   // Before the game has listed the materials, nothing follows the divider.
   auto fresh = carrierState();

@@ -12,6 +12,7 @@
 #include "ed/state.h"
 #include "ed/trade.h"
 #include "gfx/palette.h"
+#include "panel_log.h"
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
@@ -104,24 +105,24 @@ TEST(ColonyPanel, SiteFigureSummaryAndRows) {
   auto s = siteState();
   dockAtStation(*s, 100);
   loadCargo(*s);
-  const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(59 * 60 + 30)), "vr-colony");
+  const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(59 * 60 + 30)));
   const gfx::Fonts& f = testFonts();
 
-  const gfx::TextRun* age = p.Text("59 MIN AGO");
+  const gfx::TextRun* age = findText(p.log, "59 MIN AGO");
   ASSERT_NE(age, nullptr);
   EXPECT_EQ(age->Alignment, Align::Right);
-  const gfx::TextRun* figure = p.Text("41.6%");
+  const gfx::TextRun* figure = findText(p.log, "41.6%");
   ASSERT_NE(figure, nullptr);
   EXPECT_TRUE(drawnAs(*figure, "41.6%", f.CondB, 48, gfx::ColorCream, 0, kX + kW, kTop + 40,
                       Align::Right));
-  const gfx::TextRun* name = p.Text("MARLOWE HUB");
+  const gfx::TextRun* name = findText(p.log, "MARLOWE HUB");
   ASSERT_NE(name, nullptr);
   EXPECT_TRUE(drawnAs(*name, "MARLOWE HUB", f.CondB, 32, gfx::ColorText, 0, kX, kTop + 30));
   const double y = kTop + 52;
-  const auto bar = p.ShapesAt(gfx::ShapeKind::Fill, y);
+  const auto bar = shapesAt(p.log, gfx::ShapeKind::Fill, y);
   ASSERT_EQ(bar.size(), 1u);
   EXPECT_DOUBLE_EQ(bar[0]->Area.W, kW * 0.415954);
-  const gfx::TextRun* summary = p.Text("1,640 T LEFT  ·  26 TRIPS");
+  const gfx::TextRun* summary = findText(p.log, "1,640 T LEFT  ·  26 TRIPS");
   ASSERT_NE(summary, nullptr) << "1,640 tons in a 64-ton hold";
   EXPECT_TRUE(drawnAs(*summary, summary->Text, f.HudM, 18, gfx::ColorAccentSoft, 1.2, kX, y + 46));
 
@@ -146,10 +147,10 @@ TEST(ColonyPanel, SiteFigureSummaryAndRows) {
   double r = y + 62;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
-    const gfx::TextRun* label = p.Text(row.label);
+    const gfx::TextRun* label = findText(p.log, row.label);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(drawnAs(*label, row.label, f.HudM, 19, row.labelInk, 0.2, kX, r + 23));
-    const gfx::TextRun* left = p.Text(row.left);
+    const gfx::TextRun* left = findText(p.log, row.left);
     ASSERT_NE(left, nullptr);
     EXPECT_TRUE(drawnAs(*left, row.left, f.CondB, 26, gfx::ColorCream, 0, kX + kW, r + 24,
                         Align::Right));
@@ -165,14 +166,14 @@ TEST(ColonyPanel, SiteFigureSummaryAndRows) {
     }
     r += 34;
   }
-  EXPECT_EQ(p.Text("Geological Equipment"), nullptr);
-  EXPECT_EQ(p.Text("Aluminium"), nullptr);
-  const gfx::TextRun* more = p.Text("+ 11 MORE");
+  EXPECT_EQ(findText(p.log, "Geological Equipment"), nullptr);
+  EXPECT_EQ(findText(p.log, "Aluminium"), nullptr);
+  const gfx::TextRun* more = findText(p.log, "+ 11 MORE");
   ASSERT_NE(more, nullptr) << "19 open needs, 8 drawn";
   EXPECT_TRUE(drawnAs(*more, "+ 11 MORE", f.HudM, 15, gfx::ColorAccentDim, 1.2, kX, r + 16));
   EXPECT_LE(r, kB);
   EXPECT_GT(r + 34, kB);
-  EXPECT_EQ(pictureHash(p.img), 11390897157439025977ull);
+  checkPicture(p.img, "vr-colony", "9e14989cf628f339");
 }
 
 TEST(ColonyPanel, ProgressFigure) {
@@ -199,13 +200,13 @@ TEST(ColonyPanel, ProgressFigure) {
              c.progress + ", \"ConstructionComplete\":" + (c.complete ? "true" : "false") +
              R"(, "ConstructionFailed":false, "ResourcesRequired":[ { "Name":"$steel_name;", "Name_Localised":"Steel", "RequiredAmount":1234, "ProvidedAmount":0, "Payment":1000 } ])");
     const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(20)));
-    const gfx::TextRun* figure = p.Text(c.want);
+    const gfx::TextRun* figure = findText(p.log, c.want);
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->Ink, c.ink);
-    const auto bar = p.ShapesAt(gfx::ShapeKind::Fill, kTop + 52);
+    const auto bar = shapesAt(p.log, gfx::ShapeKind::Fill, kTop + 52);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_DOUBLE_EQ(bar[0]->Area.W, kW * c.fill);
-    EXPECT_NE(p.Text("JUST NOW"), nullptr);
+    EXPECT_NE(findText(p.log, "JUST NOW"), nullptr);
   }
 }
 
@@ -233,7 +234,7 @@ TEST(ColonyPanel, TonsAndTrips) {
              std::to_string(c.required) + ", \"ProvidedAmount\":" + std::to_string(c.provided) +
              R"(, "Payment":1000 } ])");
     const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(20)));
-    EXPECT_NE(p.Text(c.want), nullptr);
+    EXPECT_NE(findText(p.log, c.want), nullptr);
   }
   EXPECT_EQ(tripsFor(std::numeric_limits<int64_t>::max(), 720), 12'810'238'940'076'078);
   EXPECT_EQ(tripsFor(-5, 720), 0);
@@ -254,20 +255,21 @@ TEST(ColonyPanel, SortedNeeds) {
 TEST(ColonyPanel, BeforeTheDepotReportAndWithoutASite) {
   auto s = ed::NewState();
   dockAtSite(*s, 0);
-  const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(20)), "vr-colony-unknown");
+  const DrawnPanel p = drawPanel(kPanelColony, *s, panelOptions(clockAt(20)));
+  checkPicture(p.img, "vr-colony-unknown", "af243729fbe43080");
   EXPECT_EQ(p.img.Height, int(470 * 1.4));
-  EXPECT_EQ(p.Texts(), (std::vector<std::string_view>{"COLONY", "0.0%", "MARLOWE HUB",
+  EXPECT_EQ(textsOf(p.log), (std::vector<std::string>{"COLONY", "0.0%", "MARLOWE HUB",
                                                        "Open the construction screen to load its needs"}));
-  const gfx::TextRun* hint = p.Text("Open the construction screen to load its needs");
+  const gfx::TextRun* hint = findText(p.log, "Open the construction screen to load its needs");
   EXPECT_TRUE(drawnAs(*hint, hint->Text, testFonts().HudM, 19, gfx::ColorAccentDim, 0, kX,
                       kTop + 52 + 50));
 
   auto none = ed::NewState();
-  const DrawnPanel q = drawPanel(kPanelColony, *none, panelOptions(clockAt(20)), "vr-colony-empty");
+  const DrawnPanel q = drawPanel(kPanelColony, *none, panelOptions(clockAt(20)));
   EXPECT_EQ(q.img.Height, int(150 * 1.4));
-  EXPECT_EQ(q.Texts(), (std::vector<std::string_view>{"COLONY", "No construction site yet",
+  EXPECT_EQ(textsOf(q.log), (std::vector<std::string>{"COLONY", "No construction site yet",
                                                        "DOCK AT ONE AND ITS SHOPPING LIST SHOWS UP HERE"}));
-  EXPECT_EQ(pictureHash(q.img), 250424731604729766ull);
+  checkPicture(q.img, "vr-colony-empty", "0379aff77245bfa6");
 }
 
 }  // namespace

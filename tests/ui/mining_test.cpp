@@ -12,6 +12,7 @@
 #include "ed/state.h"
 #include "ed/trade.h"
 #include "gfx/palette.h"
+#include "panel_log.h"
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
@@ -77,15 +78,14 @@ TEST(MiningPanel, ShownForFortyFiveMinutesAfterTheLastEvent) {
   const DrawnPanel live =
       drawPanel(kPanelMining, *s, panelOptions(kLastEvent.Add(minutes(44) + seconds(59))));
   EXPECT_EQ(live.img.Height, int(470 * 1.4));
-  EXPECT_NE(live.Text("2 T REFINED"), nullptr);
+  EXPECT_NE(findText(live.log, "2 T REFINED"), nullptr);
 
-  const DrawnPanel over = drawPanel(kPanelMining, *s, panelOptions(kLastEvent.Add(minutes(45))),
-                                    "vr-mining-empty");
+  const DrawnPanel over = drawPanel(kPanelMining, *s, panelOptions(kLastEvent.Add(minutes(45))));
   EXPECT_EQ(over.img.Height, int(150 * 1.4));
-  EXPECT_EQ(over.Texts(), (std::vector<std::string_view>{
+  EXPECT_EQ(textsOf(over.log), (std::vector<std::string>{
                               "MINING", "Not mining right now",
                               "LAUNCH A PROSPECTOR OR COLLECTOR AND THIS FILLS IN"}));
-  EXPECT_EQ(pictureHash(over.img), 6265791878883089903ull);
+  checkPicture(over.img, "vr-mining-empty", "56f49084295a9def");
 }
 
 TEST(MiningPanel, HoldAndLimpets) {
@@ -115,10 +115,10 @@ TEST(MiningPanel, HoldAndLimpets) {
     realSession(*s);
     hold(*s, c.used, c.limpets, c.missionLimpets);
     const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(kLastEvent.Add(seconds(5))));
-    const gfx::TextRun* room = p.Text(c.hold);
+    const gfx::TextRun* room = findText(p.log, c.hold);
     ASSERT_NE(room, nullptr);
     EXPECT_TRUE(drawnAs(*room, c.hold, testFonts().CondB, 30, c.holdInk, 0, kX, kTop + 30));
-    const gfx::TextRun* limpets = p.Text(c.limpetText);
+    const gfx::TextRun* limpets = findText(p.log, c.limpetText);
     ASSERT_NE(limpets, nullptr);
     EXPECT_TRUE(drawnAs(*limpets, c.limpetText, testFonts().CondB, 30, c.limpetInk, 0,
                         kX + room->Width + 28, kTop + 30));
@@ -167,7 +167,7 @@ TEST(MiningPanel, CollectorTimers) {
     for (int64_t l : c.launches) launchCollector(*s, l);
     const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(c.now)));
     const double f = kTop + 44;
-    const auto bars = p.ShapesAt(gfx::ShapeKind::Fill, f);
+    const auto bars = shapesAt(p.log, gfx::ShapeKind::Fill, f);
     ASSERT_EQ(bars.size(), 2 * c.timers.size());
     for (std::size_t j = 0; j < c.timers.size(); ++j) {
       SCOPED_TRACE(c.timers[j].text);
@@ -175,12 +175,12 @@ TEST(MiningPanel, CollectorTimers) {
       EXPECT_EQ(bars[2 * j]->Area, (gfx::Rect{xj, f, c.width, 8}));
       EXPECT_EQ(bars[2 * j]->Ink, lerpA(c.timers[j].ink, 0.18));
       EXPECT_DOUBLE_EQ(bars[2 * j + 1]->Area.W, c.width * c.timers[j].fill);
-      const gfx::TextRun* text = p.Text(c.timers[j].text);
+      const gfx::TextRun* text = findText(p.log, c.timers[j].text);
       ASSERT_NE(text, nullptr);
       EXPECT_TRUE(drawnAs(*text, c.timers[j].text, testFonts().CondS, 22, c.timers[j].ink, 0, xj,
                           f + 32));
     }
-    const gfx::TextRun* prospect = p.Text("LOW CONTENT  ·  100% LEFT");
+    const gfx::TextRun* prospect = findText(p.log, "LOW CONTENT  ·  100% LEFT");
     ASSERT_NE(prospect, nullptr);
     EXPECT_EQ(prospect->Y, f + 46 + 18) << "the prospect moves down under the timers";
   }
@@ -219,11 +219,11 @@ TEST(MiningPanel, ProspectAndRefined) {
        R"("MotherlodeMaterial":"$LowTemperatureDiamond_name;", "MotherlodeMaterial_Localised":"Low Temperature Diamonds", )"
        R"("Content":"$AsteroidMaterialContent_High;", "Content_Localised":"Material Content: High", "Remaining":37.4)");
   feed(*s, 9 * 60 + 30, "MiningRefined", R"("Type":"$painite_name;", "Type_Localised":"Painite")");
-  const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(9 * 60 + 40)), "vr-mining");
+  const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(9 * 60 + 40)));
   const gfx::Fonts& f = testFonts();
 
   double y = kTop + 44 + 46;
-  const gfx::TextRun* line = p.Text("HIGH CONTENT  ·  37% LEFT  ·  CORE LOW TEMPERATURE DIAMONDS");
+  const gfx::TextRun* line = findText(p.log, "HIGH CONTENT  ·  37% LEFT  ·  CORE LOW TEMPERATURE DIAMONDS");
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(drawnAs(*line, line->Text, f.HudM, 17, gfx::ColorAccentSoft, 1.2, kX, y + 18));
   y += 30;
@@ -233,23 +233,23 @@ TEST(MiningPanel, ProspectAndRefined) {
   for (const auto& [share, label] : shares) {
     SCOPED_TRACE(label);
     ASSERT_LE(y + 30, kB - 70);
-    const gfx::TextRun* pct = p.Text(share);
+    const gfx::TextRun* pct = findText(p.log, share);
     ASSERT_NE(pct, nullptr);
     EXPECT_TRUE(drawnAs(*pct, share, f.CondB, 26, gfx::ColorCream, 0, kX + kW, y + 24, Align::Right));
-    const gfx::TextRun* name = p.Text(label);
+    const gfx::TextRun* name = findText(p.log, label);
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(drawnAs(*name, label, f.HudM, 20, gfx::ColorText, 0, kX, y + 23));
     y += 32;
   }
   EXPECT_GT(y + 30, kB - 70);
-  EXPECT_EQ(p.Text("Rhodplumsite"), nullptr) << "the list ends where the room does, uncounted";
-  EXPECT_EQ(p.Text("+ 3 MORE"), nullptr);
+  EXPECT_EQ(findText(p.log, "Rhodplumsite"), nullptr) << "the list ends where the room does, uncounted";
+  EXPECT_EQ(findText(p.log, "+ 3 MORE"), nullptr);
 
-  const gfx::TextRun* refined = p.Text("REFINED  PALLADIUM 2 T  ·  PAINITE 1 T");
+  const gfx::TextRun* refined = findText(p.log, "REFINED  PALLADIUM 2 T  ·  PAINITE 1 T");
   ASSERT_NE(refined, nullptr);
   EXPECT_TRUE(drawnAs(*refined, refined->Text, f.HudM, 16, gfx::ColorBlue, 1, kX, kB - 8));
-  EXPECT_NE(p.Text("3 T REFINED"), nullptr);
-  EXPECT_EQ(pictureHash(p.img), 5068836407688778513ull);
+  EXPECT_NE(findText(p.log, "3 T REFINED"), nullptr);
+  checkPicture(p.img, "vr-mining", "46581fdb60db5311");
 }
 
 TEST(MiningPanel, ProspectLines) {
@@ -271,7 +271,7 @@ TEST(MiningPanel, ProspectLines) {
     auto s = ed::NewState();
     feed(*s, 0, "ProspectedAsteroid", c.members);
     const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(10)));
-    const std::vector<std::string_view> texts = p.Texts();
+    const std::vector<std::string> texts = textsOf(p.log);
     ASSERT_GE(texts.size(), 4 + c.want.size());
     for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(texts[4 + i], c.want[i]);
     EXPECT_EQ(texts.size(), 4 + c.want.size()) << "nothing refined, no refined line";

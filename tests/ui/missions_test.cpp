@@ -12,6 +12,7 @@
 #include "ed/state.h"
 #include "ed/trade.h"
 #include "gfx/palette.h"
+#include "panel_log.h"
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
@@ -91,13 +92,6 @@ void courier(ed::State& s, int64_t at, int64_t id, int64_t expiresIn, std::strin
   feed(s, at, "MissionAccepted", members);
 }
 
-const gfx::TextRun* runAt(const DrawnPanel& p, double x, double baseline) {
-  for (const gfx::TextRun& t : p.log.Texts) {
-    if (t.X == x && t.Y == baseline) return &t;
-  }
-  return nullptr;
-}
-
 TEST(MissionsPanel, UntilText) {
   const base::Time now = clockAt(0);
   struct Case {
@@ -144,11 +138,11 @@ TEST(MissionsPanel, ExpiriesUnderTwoHoursAreRed) {
     accept(*s, 0, {.id = 1, .giver = "Sirius Corporation", .expiresIn = expires});
     courier(*s, 10, 2, expires);
     const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(now));
-    const gfx::TextRun* note = p.Text(c.note);
+    const gfx::TextRun* note = findText(p.log, c.note);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->Ink, c.noteInk);
     const gfx::TextRun* line =
-        p.Text(std::string("TO CHARGAFF INSTALLATION  ·  CHAKPA  ·  ") + c.note);
+        findText(p.log, std::string("TO CHARGAFF INSTALLATION  ·  CHAKPA  ·  ") + c.note);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Ink, c.lineInk);
   }
@@ -174,7 +168,7 @@ TEST(MissionsPanel, TabNote) {
     courier(*s, 5, 20, 0);
     for (int i = 0; i < c.done; ++i) redirect(*s, 100 + i, 10 + i, "Rodgers Prospect", "Col 285");
     const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(clockAt(3600)));
-    const gfx::TextRun* note = p.Text(c.want);
+    const gfx::TextRun* note = findText(p.log, c.want);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(drawnAs(*note, c.want, testFonts().HudM, 16, lerpA(gfx::ColorAccent, 0.85), 1.2,
                         kX + kW, 18 + 22, Align::Right));
@@ -191,10 +185,10 @@ struct StackRowRuns {
 
 StackRowRuns rowOf(const DrawnPanel& p, std::string_view giver) {
   StackRowRuns r;
-  r.giver = p.Text(giver);
+  r.giver = findText(p.log, giver);
   if (!r.giver) return r;
   r.top = r.giver->Y - 23;
-  r.figure = runAt(p, kX + kW, r.top + 24);
+  r.figure = textAt(p.log, kX + kW, r.top + 24);
   for (const gfx::TextRun& t : p.log.Texts) {
     if (t.Y == r.top + 22 && t.Alignment == Align::Right) r.note = &t;
   }
@@ -219,24 +213,24 @@ TEST(MissionsPanel, StackHeadersAndRows) {
   redirect(*s, 200, 4, "Rodgers Prospect", "Col 285 Sector PY-Y b14-3");
   redirect(*s, 201, 5, "Rodgers Prospect", "Col 285 Sector PY-Y b14-3");
 
-  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(now), "vr-missions-stacks");
+  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(now));
   const gfx::Font* hud = testFonts().HudM;
 
   // Headers: the largest share still owed, with a track of the kills made against it.
-  const gfx::TextRun* left = p.Text("5 KILLS LEFT");
+  const gfx::TextRun* left = findText(p.log, "5 KILLS LEFT");
   ASSERT_NE(left, nullptr);
   EXPECT_TRUE(drawnAs(*left, "5 KILLS LEFT", hud, 17, gfx::ColorCream, 1.2, kX + kW, 62 + 20,
                       Align::Right));
-  ASSERT_NE(p.Text("KILL HERFJOTURR POSSE"), nullptr);
-  const auto track = p.ShapesAt(gfx::ShapeKind::Fill, 62 + 28);
+  ASSERT_NE(findText(p.log, "KILL HERFJOTURR POSSE"), nullptr);
+  const auto track = shapesAt(p.log, gfx::ShapeKind::Fill, 62 + 28);
   ASSERT_EQ(track.size(), 2u);
   EXPECT_EQ(track[0]->Area, (gfx::Rect{kX, 90, kW, 3}));
   EXPECT_EQ(track[0]->Ink, lerpA(gfx::ColorCream, 0.2));
   EXPECT_EQ(track[1]->Area.W, kW * 0.5) << "6 + 4 asked of Sirius Corporation, 5 made";
-  const gfx::TextRun* thargoid = p.Text("0 OF 1 DONE");
+  const gfx::TextRun* thargoid = findText(p.log, "0 OF 1 DONE");
   ASSERT_NE(thargoid, nullptr);
   EXPECT_EQ(thargoid->Ink, gfx::ColorAccentSoft);
-  EXPECT_TRUE(p.ShapesAt(gfx::ShapeKind::Fill, thargoid->Y + 8).empty()) << "no track";
+  EXPECT_TRUE(shapesAt(p.log, gfx::ShapeKind::Fill, thargoid->Y + 8).empty()) << "no track";
 
   struct Case {
     const char* giver;
@@ -266,7 +260,7 @@ TEST(MissionsPanel, StackHeadersAndRows) {
     EXPECT_EQ(r.giver->Ink, c.giverInk);
     if (c.note == nullptr) {
       EXPECT_EQ(r.note, nullptr);
-      EXPECT_TRUE(p.ShapesAt(gfx::ShapeKind::Fill, r.top + 31).empty()) << "no bar";
+      EXPECT_TRUE(shapesAt(p.log, gfx::ShapeKind::Fill, r.top + 31).empty()) << "no bar";
       continue;
     }
     ASSERT_NE(r.note, nullptr);
@@ -276,28 +270,28 @@ TEST(MissionsPanel, StackHeadersAndRows) {
 
   // The queued mission of Sirius Corporation: its row is the one under its first.
   const StackRowRuns first = rowOf(p, "Sirius Corporation");
-  const gfx::TextRun* queued = p.Text("QUEUED");
+  const gfx::TextRun* queued = findText(p.log, "QUEUED");
   ASSERT_NE(queued, nullptr);
   EXPECT_EQ(queued->Y, first.top + 42 + 22);
-  const gfx::TextRun* queuedFigure = runAt(p, kX + kW, first.top + 42 + 24);
+  const gfx::TextRun* queuedFigure = textAt(p.log, kX + kW, first.top + 42 + 24);
   ASSERT_NE(queuedFigure, nullptr);
   EXPECT_EQ(queuedFigure->Text, "0/4");
   EXPECT_EQ(queuedFigure->Ink, gfx::ColorAccentDim);
-  const gfx::TextRun* queuedGiver = runAt(p, kX + 16, first.top + 42 + 23);
+  const gfx::TextRun* queuedGiver = textAt(p.log, kX + 16, first.top + 42 + 23);
   ASSERT_NE(queuedGiver, nullptr);
   EXPECT_EQ(queuedGiver->Ink, gfx::ColorAccentDim);
 
   // A wing mission: WING before its giver, which starts 10 units after it; its bar.
-  const gfx::TextRun* wing = p.Text("WING");
+  const gfx::TextRun* wing = findText(p.log, "WING");
   ASSERT_NE(wing, nullptr);
   EXPECT_TRUE(drawnAs(*wing, "WING", hud, 13, gfx::ColorBlue, 1, kX + 16, first.top + 22));
   EXPECT_EQ(first.giver->X, kX + 16 + wing->Width + 10);
-  const auto bar = p.ShapesAt(gfx::ShapeKind::Fill, first.top + 31);
+  const auto bar = shapesAt(p.log, gfx::ShapeKind::Fill, first.top + 31);
   ASSERT_EQ(bar.size(), 2u);
   EXPECT_EQ(bar[0]->Area, (gfx::Rect{kX + 16, first.top + 31, kW - 16, 2}));
   EXPECT_EQ(bar[0]->Ink, lerpA(gfx::ColorAccent, 0.18));
   EXPECT_DOUBLE_EQ(bar[1]->Area.W, (kW - 16) * 5 / 6);
-  EXPECT_EQ(pictureHash(p.img), 9024011462940676762ull);
+  checkPicture(p.img, "vr-missions-stacks", "7d3bba9d41a1d29a");
 }
 
 // Three stacks and a card in the 600-unit frame: the second stack's header fits with one
@@ -316,15 +310,15 @@ TEST(MissionsPanel, WhatDoesNotFitIsCounted) {
                         .kills = 1, .reward = 100});
   courier(*s, 30, id++, 0);
 
-  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(clockAt(3600)),
-                                 "vr-missions-overflow");
-  ASSERT_NE(p.Text("KILL BRAVO"), nullptr);
-  EXPECT_EQ(p.Text("KILL BRAVO")->Y, 446 + 20) << "8 rows and the gap under Alpha";
-  EXPECT_NE(p.Text("B0"), nullptr);
-  EXPECT_EQ(p.Text("B1"), nullptr);
-  EXPECT_EQ(p.Text("KILL CHARLIE"), nullptr);
-  EXPECT_EQ(p.Text("Sensitive Data Delivery"), nullptr);
-  const gfx::TextRun* more = p.Text("+ 6 MORE");
+  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(clockAt(3600)));
+  checkPicture(p.img, "vr-missions-overflow", "99de0eb8173789f1");
+  ASSERT_NE(findText(p.log, "KILL BRAVO"), nullptr);
+  EXPECT_EQ(findText(p.log, "KILL BRAVO")->Y, 446 + 20) << "8 rows and the gap under Alpha";
+  EXPECT_NE(findText(p.log, "B0"), nullptr);
+  EXPECT_EQ(findText(p.log, "B1"), nullptr);
+  EXPECT_EQ(findText(p.log, "KILL CHARLIE"), nullptr);
+  EXPECT_EQ(findText(p.log, "Sensitive Data Delivery"), nullptr);
+  const gfx::TextRun* more = findText(p.log, "+ 6 MORE");
   ASSERT_NE(more, nullptr) << "three rows of Bravo, both of Charlie and the card";
   EXPECT_TRUE(drawnAs(*more, "+ 6 MORE", testFonts().HudM, 15, gfx::ColorAccentDim, 1.2, kX + kW,
                       kB - 2, Align::Right));
@@ -342,47 +336,46 @@ TEST(MissionsPanel, Cards) {
       *s, ed::testing::journalLine(5, "Missions",
                                    R"("Active":[ { "MissionID":1, "Name":"Mission_Courier", "PassengerMission":false, "Expires":10000 }, { "MissionID":2, "Name":"Mission_Courier", "PassengerMission":false, "Expires":10000 }, { "MissionID":3, "Name":"Mission_Courier", "PassengerMission":false, "Expires":10000 } ], "Failed":[  ], "Complete":[ { "MissionID":916507835, "Name":"Mission_AltruismCredits_name", "PassengerMission":false, "Expires":0 } ])")));
 
-  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(now), "vr-missions-cards");
+  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(now));
   const gfx::Font* hud = testFonts().HudM;
   // Done first: the donation, in a blue chip, with no time left and no bar.
-  const gfx::TextRun* kind = p.Text("DONATE");
+  const gfx::TextRun* kind = findText(p.log, "DONATE");
   ASSERT_NE(kind, nullptr);
   EXPECT_TRUE(drawnAs(*kind, "DONATE", hud, 14, gfx::ColorInk, 1, kX + 7, 62 + 20));
-  const auto chip = p.ShapesAt(gfx::ShapeKind::Fill, 62 + 4);
+  const auto chip = shapesAt(p.log, gfx::ShapeKind::Fill, 62 + 4);
   ASSERT_FALSE(chip.empty());
   EXPECT_EQ(chip[0]->Ink, gfx::ColorBlue);
   EXPECT_EQ(chip[0]->Area.W, kind->Width + 14);
   const double tx = kX + kind->Width + 26;
-  const gfx::TextRun* title = p.Text("Donate 1,000,000 Cr to the cause");
+  const gfx::TextRun* title = findText(p.log, "Donate 1,000,000 Cr to the cause");
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(drawnAs(*title, title->Text, testFonts().CondB, 24, gfx::ColorText, 0, tx, 62 + 23));
-  const gfx::TextRun* line = p.Text("READY TO HAND IN");
+  const gfx::TextRun* line = findText(p.log, "READY TO HAND IN");
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(drawnAs(*line, line->Text, hud, 16, gfx::ColorBlue, 1, tx, 62 + 47));
-  EXPECT_TRUE(p.ShapesAt(gfx::ShapeKind::Fill, 62 + 52).empty()) << "no bar for a done mission";
+  EXPECT_TRUE(shapesAt(p.log, gfx::ShapeKind::Fill, 62 + 52).empty()) << "no bar for a done mission";
 
   // Then by expiry: the courier with a destination, the one without (only the time left),
   // and the one without an expiry, whose line is empty.
-  EXPECT_NE(p.Text("TO CHARGAFF INSTALLATION  ·  CHAKPA  ·  3H 05M"), nullptr);
-  const gfx::TextRun* bare = p.Text("  ·  1D 6H");
+  EXPECT_NE(findText(p.log, "TO CHARGAFF INSTALLATION  ·  CHAKPA  ·  3H 05M"), nullptr);
+  const gfx::TextRun* bare = findText(p.log, "  ·  1D 6H");
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->Y, 62 + 2 * 58 + 47);
-  const gfx::TextRun* empty = runAt(p, bare->X, 62 + 3 * 58 + 47);
+  const gfx::TextRun* empty = textAt(p.log, bare->X, 62 + 3 * 58 + 47);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->Text, "");
-  EXPECT_EQ(p.Text("+ 1 MORE"), nullptr);
-  EXPECT_EQ(pictureHash(p.img), 6914375424775838442ull);
+  EXPECT_EQ(findText(p.log, "+ 1 MORE"), nullptr);
+  checkPicture(p.img, "vr-missions-cards", "5ff4cbd09d745aea");
 }
 
 TEST(MissionsPanel, NothingToShow) {
   auto s = ed::NewState();
   courier(*s, 0, 1, 60);  // expired by the time of drawing
-  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(clockAt(3600)),
-                                 "vr-missions-empty");
+  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(clockAt(3600)));
   EXPECT_EQ(p.img.Height, int(150 * 1.4));
-  EXPECT_EQ(p.Texts(), (std::vector<std::string_view>{"MISSIONS", "NONE ACTIVE", "No active missions",
+  EXPECT_EQ(textsOf(p.log), (std::vector<std::string>{"MISSIONS", "NONE ACTIVE", "No active missions",
                                                        "MISSIONS YOU ACCEPT SHOW UP HERE WITH THEIR PROGRESS"}));
-  EXPECT_EQ(pictureHash(p.img), 9334242268723208894ull);
+  checkPicture(p.img, "vr-missions-empty", "8189e3e372aee2be");
 }
 
 TEST(MissionsPanel, MissionLine) {
