@@ -120,7 +120,7 @@ std::string lineAgo(std::int64_t ago, std::string_view event, std::string_view m
          "\", \"event\":\"" + std::string(event) + "\", " + std::string(members) + " }";
 }
 
-void apply(ed::State& s, const std::string& line) {
+void take(ed::State& s, const std::string& line) {
   if (!ed::ApplyLine(s, line)) {
     std::fprintf(stderr, "not taken: %s\n", line.c_str());
     std::abort();
@@ -133,7 +133,7 @@ void apply(ed::State& s, const std::string& line) {
 void busyActivity(ed::State& s) {
   for (int i = 0; i < 9; ++i) {
     const std::string id = std::to_string(100 + i);
-    apply(s, lineAgo(3000 - i, "MissionAccepted",
+    take(s, lineAgo(3000 - i, "MissionAccepted",
                      "\"Faction\":\"Giver " + std::to_string(i % 4) +
                          "\", \"Name\":\"Mission_MassacreWing\", \"LocalisedName\":\"Kill "
                          "Herfjoturr Posse faction Pirates\", \"TargetType_Localised\":\"Pirates\", "
@@ -143,43 +143,43 @@ void busyActivity(ed::State& s) {
                          "\"Reward\":14429306, \"MissionID\":" + id));
   }
   for (int i = 0; i < 4; ++i)
-    apply(s, lineAgo(2000 - i, "MissionAccepted",
+    take(s, lineAgo(2000 - i, "MissionAccepted",
                      "\"Faction\":\"Carl Sagan Legends\", \"Name\":\"Mission_Courier_CivilUnrest\", "
                      "\"LocalisedName\":\"Sensitive Data Delivery\", \"DestinationSystem\":\"Chakpa\", "
                      "\"DestinationStation\":\"Chargaff Installation\", \"Expiry\":\"2025-06-15T16:30:00Z\", "
                      "\"Reward\":40404, \"MissionID\":" + std::to_string(200 + i)));
   for (int i = 0; i < 7; ++i)
-    apply(s, lineAgo(1500 - i,
+    take(s, lineAgo(1500 - i,
                      "Bounty", "\"Target\":\"cobramkiii\", \"TotalReward\":159544, "
                                "\"VictimFaction\":\"Herfjoturr Posse\""));
 
-  apply(s, sampleLine("CarrierStats.jsonl", 6));
-  apply(s, sampleLine("CarrierLocation.jsonl", 2));
-  apply(s, lineAgo(600, "CarrierJumpRequest",
+  take(s, sampleLine("CarrierStats.jsonl", 6));
+  take(s, sampleLine("CarrierLocation.jsonl", 2));
+  take(s, lineAgo(600, "CarrierJumpRequest",
                    "\"CarrierID\":3707956480, \"SystemName\":\"Hemang\", "
                    "\"SystemAddress\":4756709905082, \"DepartureTime\":\"2025-06-15T15:20:00Z\""));
-  apply(s, sampleLine("Materials.jsonl", 2));
-  apply(s, sampleLine("EngineerProgress.jsonl", 2));
-  apply(s, sampleLine("ShipLocker.jsonl", 1));
+  take(s, sampleLine("Materials.jsonl", 2));
+  take(s, sampleLine("EngineerProgress.jsonl", 2));
+  take(s, sampleLine("ShipLocker.jsonl", 1));
 
-  apply(s, lineAgo(900, "Docked",
+  take(s, lineAgo(900, "Docked",
                    "\"StationName\":\"Orbital Construction Site: Marlowe Hub\", "
                    "\"StationType\":\"SpaceConstructionDepot\", \"StarSystem\":\"Col 285 "
                    "Sector PY-Y b14-3\", \"SystemAddress\":2278220926323, \"MarketID\":4256179715"));
-  apply(s, sampleLine("ColonisationConstructionDepot.jsonl", 2));
+  take(s, sampleLine("ColonisationConstructionDepot.jsonl", 2));
 
-  apply(s, lineAgo(800, "Loadout",
+  take(s, lineAgo(800, "Loadout",
                    "\"Ship\":\"python\", \"ShipID\":12, \"CargoCapacity\":192, \"Modules\":[ "
                    "{ \"Slot\":\"Slot02_Size5\", \"Item\":\"int_dronecontrol_collection_size5_class3\" } ]"));
-  for (int i = 0; i < 3; ++i) apply(s, lineAgo(300 - 60 * i, "LaunchDrone", "\"Type\":\"Collection\""));
-  apply(s, lineAgo(100, "ProspectedAsteroid",
+  for (int i = 0; i < 3; ++i) take(s, lineAgo(300 - 60 * i, "LaunchDrone", "\"Type\":\"Collection\""));
+  take(s, lineAgo(100, "ProspectedAsteroid",
                    "\"Materials\":[ { \"Name\":\"Painite\", \"Proportion\":27.31 }, { \"Name\":\"Alexandrite\", "
                    "\"Proportion\":12.05 }, { \"Name\":\"Bromellite\", \"Proportion\":8.4 }, { \"Name\":\"Monazite\", "
                    "\"Proportion\":6.2 } ], \"MotherlodeMaterial\":\"$LowTemperatureDiamond_name;\", "
                    "\"MotherlodeMaterial_Localised\":\"Low Temperature Diamonds\", "
                    "\"Content\":\"$AsteroidMaterialContent_High;\", \"Remaining\":37.4"));
   for (int i = 0; i < 6; ++i)
-    apply(s, lineAgo(60 - i, "MiningRefined",
+    take(s, lineAgo(60 - i, "MiningRefined",
                      i % 2 ? "\"Type\":\"$painite_name;\", \"Type_Localised\":\"Painite\""
                            : "\"Type\":\"$platinum_name;\", \"Type_Localised\":\"Platinum\""));
 }
