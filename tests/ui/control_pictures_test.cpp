@@ -1,14 +1,13 @@
 // The control window as a person sees it, in both modes at 100 % and 175 %: each picture is
-// written to test-output and the hash of its bytes is checked against the recorded one, so
-// the native and the Windows builds must draw exactly the same pixels. A deliberate change of
-// the drawing shows the new hash in the failure; look at the pictures before recording it.
+// written to test-output and its hash checked, so that the native and the Windows builds
+// draw exactly the same pixels. A deliberate change of the drawing shows the new hash in the
+// failure; look at the pictures before recording it.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "ed/state.h"
@@ -16,19 +15,11 @@
 #include "ui/control.h"
 #include "ui/control_fixture.h"
 #include "ui/panel_specs.h"
+#include "ui/panel_support.h"
 #include "ui/panels.h"
 
 namespace ostrevane::ui {
 namespace {
-
-std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 // The panel list with the status strip selected and its last picture as the preview.
 ControlView panelScene(double scale, ed::State& s) {
@@ -57,13 +48,13 @@ TEST(ControlPictures, BothModesAtTwoScales) {
     const char* name;
     bool planner;
     double scale;
-    std::uint64_t hash;
+    const char* hash;
   };
   const Case cases[] = {
-      {"control-panel-100", false, 1.0, 0x329487a840a8e9b0ull},
-      {"control-panel-175", false, 1.75, 0x39aea7c8e6f0cdd1ull},
-      {"control-planner-100", true, 1.0, 0x64b8809cdae51037ull},
-      {"control-planner-175", true, 1.75, 0x656cf8fcc91f6b56ull},
+      {"control-panel-100", false, 1.0, "2605067f7b5d8b69"},
+      {"control-panel-175", false, 1.75, "a3491231044a0edc"},
+      {"control-planner-100", true, 1.0, "99b578b163457ab6"},
+      {"control-planner-175", true, 1.75, "e60bcd7edc871ee7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,8 +62,7 @@ TEST(ControlPictures, BothModesAtTwoScales) {
     const ControlPicture pic = RenderVRControl(v, testFonts());
     EXPECT_EQ(pic.Img.Width, int(std::ceil(1200 * c.scale)));
     EXPECT_EQ(pic.Img.Height, int(std::ceil(900 * c.scale)));
-    writePng(pic.Img, c.name);
-    EXPECT_EQ(fnv1a(pic.Img.Pix), c.hash) << std::hex << fnv1a(pic.Img.Pix);
+    checkPicture(pic.Img, c.name, c.hash);
   }
 }
 
