@@ -367,6 +367,14 @@ FakeCapture::~FakeCapture() {
   if (current == this) current = nullptr;
 }
 
+void FakeCapture::reset() {
+  failures_.clear();
+  frames_.clear();
+  calls_.clear();
+  itemSize_ = {800, 600};
+  sessionSwitches_ = true;
+}
+
 void FakeCapture::fail(const std::string& step, std::int32_t hr, int count, int skip) {
   failures_[step] = {hr, skip, count};
 }

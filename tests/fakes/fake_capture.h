@@ -30,6 +30,9 @@ class FakeCapture {
   // The procedures of this stand-in, as the engine takes them.
   const capture::wgcSystem& system() const { return system_; }
 
+  // Forgets failures, queued frames and calls, and answers as it started.
+  void reset();
+
   // Makes a step fail with hr, after `skip` good calls, `count` times (-1: for
   // ever). A result that is not negative makes the step succeed without an object.
   // Steps: "D3D11CreateDevice", "CreateDirect3D11DeviceFromDXGIDevice",
