@@ -10,6 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::nanoseconds;
 
+using fakes::firstOf;
 constexpr std::uintptr_t kNotes = 0x100;
 constexpr std::uintptr_t kPlayer = 0x200;
 
@@ -101,7 +102,7 @@ TEST_F(ScreenFixture, PickingThePreviousWindowAfterAFailedStartCapturesItAgain) 
   setScreenTarget(*application, notes);
   fake.takeCalls();
   showFrame();
-  EXPECT_EQ(fake.takeCalls().front(), "CreateForWindow 0x100") << "the old target is started again";
+  EXPECT_EQ(firstOf(fake.takeCalls()), "CreateForWindow 0x100") << "the old target is started again";
   EXPECT_EQ(screen().status, "SHOWING NOTES");
   EXPECT_TRUE(application->scrFrame);
 }
@@ -229,7 +230,7 @@ TEST_F(ScreenFixture, NineteenFrameErrorsKeepTheCaptureAndTwentyStopItForTenSeco
   EXPECT_EQ(screen().status, "CAN'T READ ITS PICTURE: SEE THE LOG (L)");
   fake.takeCalls();
   showFrame();
-  EXPECT_EQ(fake.takeCalls().front(), "CreateForWindow 0x100") << "it starts again";
+  EXPECT_EQ(firstOf(fake.takeCalls()), "CreateForWindow 0x100") << "it starts again";
   EXPECT_EQ(screen().status, "SHOWING NOTES");
 }
 

@@ -10,6 +10,7 @@
 namespace ostrevane::capture {
 namespace {
 
+using fakes::firstOf;
 using Kinds = std::vector<std::string>;
 
 const Kinds kDevices = {"ID3D11Device", "ID3D11DeviceContext", "IDirect3DDevice"};
@@ -201,7 +202,7 @@ TEST_F(CaptureEngineTest, NoFrameIsNotAnError) {
 TEST_F(CaptureEngineTest, MonitorTargetsAndANullMonitor) {
   wgc e = made();
   ASSERT_TRUE(e.start(0, 0x77, "Display 1", ""));
-  EXPECT_EQ(fake.takeCalls().front(), "CreateForMonitor 0x77");
+  EXPECT_EQ(firstOf(fake.takeCalls()), "CreateForMonitor 0x77");
 
   auto none = e.start(0, 0, "", "");
   ASSERT_FALSE(none);
@@ -221,7 +222,7 @@ TEST_F(CaptureEngineTest, AnItemOfNoSizeGetsAOnePixelPool) {
   fake.setItemSize(0, 0);
   wgc e = made();
   ASSERT_TRUE(e.start(kWindow, 0, "", ""));
-  EXPECT_EQ(fake.takeCalls()[1], "CreateFreeThreaded 1x1");
+  EXPECT_EQ(firstOf(fake.takeCalls(), 1), "CreateFreeThreaded 1x1");
   EXPECT_EQ(e.poolW, 1);
   EXPECT_EQ(e.poolH, 1);
 

@@ -19,6 +19,11 @@ namespace ostrevane::fakes {
 
 struct FakeComObject;
 
+// Call i of a list of calls, or "(none)".
+inline std::string firstOf(const std::vector<std::string>& calls, std::size_t i = 0) {
+  return i < calls.size() ? calls[i] : "(none)";
+}
+
 class FakeCapture {
  public:
   // Only one stand-in is current at a time: the free procedures reach it.
