@@ -104,13 +104,19 @@ processStart startFor(const std::string& path, const std::string& argument, cons
   processStart s;
   if (isAddress(path)) {
     s.application = systemFolder + "\\rundll32.exe";
-    s.commandLine = quoteArgument(s.application) + " " + quoteArgument("url.dll,FileProtocolHandler") + " " +
-                    quoteArgument(path);
+    s.commandLine = quoteArgument(s.application);
+    for (std::string_view part : {std::string_view("url.dll,FileProtocolHandler"), std::string_view(path)}) {
+      s.commandLine += ' ';
+      s.commandLine += quoteArgument(part);
+    }
     return s;
   }
   s.application = path;
   s.commandLine = quoteArgument(path);
-  if (!argument.empty()) s.commandLine += " " + quoteArgument(argument);
+  if (!argument.empty()) {
+    s.commandLine += ' ';
+    s.commandLine += quoteArgument(argument);
+  }
   const std::size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos) s.folder = path.substr(0, cut == 2 && path[1] == ':' ? 3 : cut);
   return s;

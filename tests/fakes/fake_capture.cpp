@@ -99,7 +99,47 @@ std::intptr_t createTexture2D(void* object, const vr::textureDesc* desc, const v
   o->world->created.push_back(*desc);
   if (initial != nullptr) o->world->violation("CreateTexture2D: initial data given");
   const sizeInt32 size{static_cast<std::int32_t>(desc->Width), static_cast<std::int32_t>(desc->Height)};
-  return answer(o, "CreateTexture2D", "ID3D11Texture2D", size, out);
+  const bool staging = desc->Usage == 3;  // D3D11_USAGE_STAGING
+  return answer(o, "CreateTexture2D", staging ? "staging texture" : "ID3D11Texture2D", size, out);
+}
+
+std::intptr_t copyResource(void* object, void* dst, void* src) {
+  FakeComObject* o = self(object);
+  o->world->call("CopyResource");
+  if (argumentIs(o, "CopyResource destination", dst, "staging texture") &
+      argumentIs(o, "CopyResource source", src, "ID3D11Texture2D")) {
+    if (self(dst)->size.Width != self(src)->size.Width || self(dst)->size.Height != self(src)->size.Height) {
+      o->world->violation("CopyResource: textures of different sizes");
+    }
+  }
+  return 0;
+}
+
+struct mappedTexture {
+  void* data;
+  std::uint32_t rowPitch;
+  std::uint32_t depthPitch;
+};
+
+std::intptr_t mapTexture(void* object, void* resource, std::uint32_t sub, std::uint32_t type, std::uint32_t flags,
+                         mappedTexture* out) {
+  FakeComObject* o = self(object);
+  o->world->call("Map");
+  argumentIs(o, "Map", resource, "staging texture");
+  if (sub != 0 || type != 1 || flags != 0) o->world->violation("Map: not subresource 0 for reading");
+  *out = {nullptr, 0, 0};
+  std::int32_t hr = 0;
+  if (o->world->failing("Map", hr)) return hr;
+  *out = {o->world->mapped.bytes.data(), o->world->mapped.pitch, 0};
+  return 0;
+}
+
+std::intptr_t unmapTexture(void* object, void* resource, std::uint32_t sub) {
+  FakeComObject* o = self(object);
+  o->world->call("Unmap");
+  argumentIs(o, "Unmap", resource, "staging texture");
+  if (sub != 0) o->world->violation("Unmap: not subresource 0");
+  return 0;
 }
 
 std::intptr_t copySubresourceRegion(void* object, void* dst, std::uint32_t dstSub, std::uint32_t x, std::uint32_t y,
@@ -260,6 +300,9 @@ const Slot* tableFor(const std::string& kind) {
   static const std::map<std::string, Table> tables = {
       {"ID3D11Device", tableWith({{vr::kCreateTexture2DSlot, slot(&createTexture2D)}})},
       {"ID3D11DeviceContext", tableWith({{capture::kCopySubresourceRegionSlot, slot(&copySubresourceRegion)},
+                                         {47, slot(&copyResource)},
+                                         {14, slot(&mapTexture)},
+                                         {15, slot(&unmapTexture)},
                                          {vr::kFlushSlot, slot(&flush)}})},
       {"IGraphicsCaptureItemInterop", tableWith({{capture::kCreateForWindowSlot, slot(&createForWindow)},
                                                  {capture::kCreateForMonitorSlot, slot(&createForMonitor)}})},

@@ -44,7 +44,7 @@ class FakeCapture {
   // "WindowsCreateString", "RoGetActivationFactory <class>", "CreateForWindow",
   // "CreateForMonitor", "CreateFreeThreaded", "CreateCaptureSession",
   // "StartCapture", "TryGetNextFrame", "get_Surface", "GetInterface",
-  // "CreateTexture2D", and "QueryInterface <interface>".
+  // "CreateTexture2D", "Map", and "QueryInterface <interface>".
   void fail(const std::string& step, std::int32_t hr, int count = -1, int skip = 0);
   // Sessions answer neither IGraphicsCaptureSession2 nor IGraphicsCaptureSession3.
   void withoutSessionSwitches() { sessionSwitches_ = false; }
@@ -70,6 +70,11 @@ class FakeCapture {
   std::vector<Copy> copies;
   std::vector<vr::textureDesc> created;  // CreateTexture2D's descriptions
   int flushes = 0;
+  // What mapping a staging texture gives: B8G8R8A8 rows of this pitch ("Map" can fail).
+  struct Mapped {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t pitch = 0;
+  } mapped;
 
   // --- used by the stand-in's own methods ---
   FakeComObject* make(const std::string& kind, capture::sizeInt32 size = {});
