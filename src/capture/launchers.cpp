@@ -1,5 +1,7 @@
 #include "capture/launchers.h"
 
+#include "update/command_line.h"
+
 
 namespace ostrevane::capture {
 namespace {
@@ -82,40 +84,22 @@ bool isAddress(std::string_view path) {
   return path.find(':') != std::string_view::npos && path.find('\\') == std::string_view::npos;
 }
 
-std::string quoteArgument(std::string_view argument) {
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled, and the quote itself escaped.
-    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes * 2, '\\');
-  quoted.push_back('"');
-  return quoted;
-}
-
 processStart startFor(const std::string& path, const std::string& argument, const std::string& systemFolder) {
   processStart s;
   if (isAddress(path)) {
     s.application = systemFolder + "\\rundll32.exe";
-    s.commandLine = quoteArgument(s.application);
+    s.commandLine = update::QuotedArgument(s.application);
     for (std::string_view part : {std::string_view("url.dll,FileProtocolHandler"), std::string_view(path)}) {
       s.commandLine += ' ';
-      s.commandLine += quoteArgument(part);
+      s.commandLine += update::QuotedArgument(part);
     }
     return s;
   }
   s.application = path;
-  s.commandLine = quoteArgument(path);
+  s.commandLine = update::QuotedArgument(path);
   if (!argument.empty()) {
     s.commandLine += ' ';
-    s.commandLine += quoteArgument(argument);
+    s.commandLine += update::QuotedArgument(argument);
   }
   const std::size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos) s.folder = path.substr(0, cut == 2 && path[1] == ':' ? 3 : cut);

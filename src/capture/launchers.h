@@ -76,9 +76,6 @@ std::string defaultBrowserExe(const launchSystem& sys);
 // A colon and no backslash: an address for the user's default handler.
 bool isAddress(std::string_view path);
 
-// One argument quoted for a Windows command line (as CommandLineToArgvW reads it).
-std::string quoteArgument(std::string_view argument);
-
 // How a program or an address is started with CreateProcessW.
 struct processStart {
   std::string application;  // the full path given as the application name

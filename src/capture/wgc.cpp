@@ -14,8 +14,6 @@ using vr::comFailed;
 
 constexpr std::int32_t kDriverHardware = 1;  // D3D_DRIVER_TYPE_HARDWARE
 constexpr std::uint32_t kSdkVersion = 7;
-constexpr std::uint32_t kBindShaderResource = 8;
-constexpr std::uint32_t kMiscShared = 2;
 
 // Sets object to null after releasing it.
 void drop(void*& object) {
@@ -36,18 +34,8 @@ std::string stepFailed(std::string_view step, std::intptr_t result) {
 }
 
 vr::textureDesc captureTextureDesc(int width, int height) {
-  vr::textureDesc d;
-  d.Width = static_cast<std::uint32_t>(width);
-  d.Height = static_cast<std::uint32_t>(height);
-  d.MipLevels = 1;
-  d.ArraySize = 1;
+  vr::textureDesc d = vr::panelTextureDesc(width, height);
   d.Format = kPixelFormatB8G8R8A8;
-  d.SampleCount = 1;
-  d.SampleQuality = 0;
-  d.Usage = 0;
-  d.BindFlags = kBindShaderResource;
-  d.CPUAccessFlags = 0;
-  d.MiscFlags = kMiscShared;
   return d;
 }
 

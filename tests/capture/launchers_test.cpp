@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "capture/screen_fixture.h"
+#include "update/command_line.h"
 
 namespace ostrevane::capture {
 namespace {
@@ -148,7 +149,7 @@ TEST(StartDetached, QuotingFollowsTheCommandLineRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(quoteArgument(c.in), c.out);
+    EXPECT_EQ(update::QuotedArgument(c.in), c.out);
   }
 }
 
