@@ -53,8 +53,13 @@ void walk(json::Value v, json::Writer& w, int depth) {
       }
       break;
     case json::Kind::Double:
-      FUZZ_CHECK(readsDouble && !readsInt && !readsUint);
-      w.Double(d);
+      // A literal beyond the double range (1e400) reads as no number at all.
+      FUZZ_CHECK(!readsInt && !readsUint && readsDouble == v.AsDouble().has_value());
+      if (readsDouble) {
+        w.Double(d);
+      } else {
+        w.Null();
+      }
       break;
     case json::Kind::String:
       FUZZ_CHECK(readsString && ostrevane::base::ValidUtf8(s));
