@@ -2,6 +2,7 @@
 // every value reads as its kind says, binds into every target type without harm, and
 // written back out it parses to the same document.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,9 @@ void walk(json::Value v, json::Writer& w, int depth) {
     case json::Kind::Integer:
       FUZZ_CHECK(readsInt || readsUint);
       if (readsInt && readsUint) FUZZ_CHECK(i >= 0 && static_cast<std::uint64_t>(i) == u);
-      if (readsInt) {
+      if (readsInt && i == 0 && std::signbit(d)) {
+        w.Double(d);  // "-0": written back as the writer writes -0.0
+      } else if (readsInt) {
         w.Int(i);
       } else {
         w.Uint(u);
