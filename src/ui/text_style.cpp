@@ -29,8 +29,8 @@ std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_vi
 }
 
 double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
-                  double baseline, double maxWidth) {
-  return drawText(c, style, fitText(c, style, text, maxWidth), x, baseline);
+                  double baseline, double maxWidth, gfx::Align align) {
+  return drawText(c, style, fitText(c, style, text, maxWidth), x, baseline, align);
 }
 
 double RightCluster::Add(const TextStyle& style, std::string_view text, double baseline) {

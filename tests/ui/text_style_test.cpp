@@ -89,6 +89,20 @@ TEST(TextStyle, FittedText) {
   // The tracked HUD line that fits untracked is drawn whole, wider than its maximum.
   Logged l;
   EXPECT_GT(drawFitted(l.c, hud, name, 0, 20, hudUntracked), hudUntracked);
+
+  // Right-aligned: a figure that fits is drawn whole; an absurd one is cut to its room and
+  // still ends at x.
+  for (const std::string& figure : {std::string("4,433,370"), std::string(400, '9')}) {
+    SCOPED_TRACE(figure.size());
+    Logged r;
+    const double w = drawFitted(r.c, bold, figure, 390, 46, 300, gfx::Align::Right);
+    ASSERT_EQ(r.log.Texts.size(), 1u);
+    const gfx::TextRun& run = r.log.Texts[0];
+    EXPECT_EQ(run.Alignment, gfx::Align::Right);
+    EXPECT_EQ(run.X, 390);
+    EXPECT_LE(w, 300);
+    EXPECT_EQ(run.Text == figure, figure.size() < 10) << run.Text;
+  }
 }
 
 TEST(RightCluster, SetsTextsLeftwardsFromTheEdge) {
