@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/combat.h"
 #include "ed/missions.h"
@@ -116,11 +117,11 @@ double drawProgress(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double b) {
 }
 
 void drawKillsLine(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double baseline) {
-  // Summed as doubles: two corrupt counters cannot overflow.
-  const double unclaimed = static_cast<double>(s.Combat.UnclaimedBounty) +
-                           static_cast<double>(s.Combat.UnclaimedBonds);
+  // Held at the 64-bit range: two corrupt counters cannot overflow.
+  const std::int64_t unclaimed = base::SatAdd(s.Combat.UnclaimedBounty, s.Combat.UnclaimedBonds);
   drawText(c, kSmallLine,
-           base::FormatInt(s.Combat.Kills) + " KILLS  ·  " + ed::Short(unclaimed) + " UNCLAIMED",
+           base::FormatInt(s.Combat.Kills) + " KILLS  ·  " +
+               ed::Short(static_cast<double>(unclaimed)) + " UNCLAIMED",
            r.X + r.W, baseline, gfx::Align::Right);
 }
 

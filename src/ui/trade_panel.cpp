@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/numbers.h"
 #include "ed/state.h"
@@ -94,10 +95,10 @@ void drawSale(gfx::Canvas& c, const ed::State& s, const ed::CargoItem& item,
     drawRow(c, r, t, item.Label, buyerText(s, offer), ed::Group(offer.Price) + "/T", ColorText);
     return;
   }
-  // In doubles: exact for any real price and hold, and no overflow for corrupt ones.
-  const double profit = (static_cast<double>(offer.Price) - static_cast<double>(paid)) *
-                        static_cast<double>(item.Count);
-  const std::string figure = profit >= 0 ? "+" + ed::Short(profit) : ed::Short(profit);
+  // Held at the 64-bit range, as every sum of figures from outside.
+  const std::int64_t profit = base::SatMul(base::SatSub(offer.Price, paid), item.Count);
+  const std::string shown = ed::Short(static_cast<double>(profit));
+  const std::string figure = profit >= 0 ? "+" + shown : shown;
   drawRow(c, r, t, item.Label, buyerText(s, offer), figure, profit > 0 ? ColorCream : ColorRed);
 }
 
@@ -129,7 +130,7 @@ double drawSell(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double t, const
 struct best {
   const ed::MarketItem* it = nullptr;
   trade::Offer o;
-  double hold = 0;  // credits; in doubles for the same reason as a sale's profit
+  std::int64_t hold = 0;  // credits of one load
 };
 
 std::vector<best> bestBuys(const ed::State& s, const ed::Market& market, const VROptions& o,
@@ -138,9 +139,7 @@ std::vector<best> bestBuys(const ed::State& s, const ed::Market& market, const V
   for (const ed::MarketItem& it : market.Items) {
     if (it.Buy > 0 && it.Stock >= kMinStock) candidates.push_back(&it);
   }
-  const auto margin = [](const ed::MarketItem* it) {
-    return static_cast<double>(it->Mean) - static_cast<double>(it->Buy);
-  };
+  const auto margin = [](const ed::MarketItem* it) { return base::SatSub(it->Mean, it->Buy); };
   std::ranges::stable_sort(candidates, [&](const ed::MarketItem* a, const ed::MarketItem* b) {
     return margin(a) > margin(b);
   });
@@ -156,8 +155,7 @@ std::vector<best> bestBuys(const ed::State& s, const ed::Market& market, const V
     if (buyers.Offers.empty()) continue;
     const trade::Offer& offer = buyers.Offers.front();
     const std::int64_t tons = offer.Volume > 0 ? std::min<std::int64_t>(offer.Volume, load) : load;
-    const double hold = (static_cast<double>(offer.Price) - static_cast<double>(it->Buy)) *
-                        static_cast<double>(tons);
+    const std::int64_t hold = base::SatMul(base::SatSub(offer.Price, it->Buy), tons);
     if (hold > 0) found.push_back({it, offer, hold});
   }
   std::ranges::stable_sort(found, [](const best& a, const best& b) { return a.hold > b.hold; });
@@ -183,7 +181,7 @@ void drawBuy(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double t, const VR
   for (const best& b : found) {
     const auto top = rows.Row(kRowH);
     if (!top) break;
-    drawRow(c, r, *top, b.it->Label, buyerText(s, b.o), "+" + ed::Short(b.hold), ColorCream);
+    drawRow(c, r, *top, b.it->Label, buyerText(s, b.o), "+" + ed::Short(static_cast<double>(b.hold)), ColorCream);
   }
 }
 

@@ -170,7 +170,8 @@ TEST(Survey, ValuesAndEmptyStates) {
   EXPECT_TRUE(drawnAs(*hint, "Honk, then check back", testFonts().HudM, 22, gfx::ColorAccentDim,
                       0, kContent.X, 18 + 44 + 66 + 100));
   feed(*star, {honk(1)});
-  EXPECT_TRUE(findText(drawSurvey(*star).log, "Nothing here worth a detour"));
+  const DrawnPanel honked = drawSurvey(*star);
+  EXPECT_TRUE(findText(honked.log, "Nothing here worth a detour"));
 
   // An earth-like world not yet mapped: worth more once mapped, in cream.
   auto elw = ed::NewState();
@@ -200,7 +201,8 @@ TEST(Survey, ClassLineMarks) {
     SCOPED_TRACE(c.name);
     auto s = ed::NewState();
     feed(*s, {arrival(), scan(5, "5", R"("DistanceFromArrivalLS":99.5, )" + c.members)});
-    EXPECT_TRUE(findText(drawSurvey(*s).log, c.want)) << testing::PrintToString(textsOf(drawSurvey(*s).log));
+    const DrawnPanel p = drawSurvey(*s);
+    EXPECT_TRUE(findText(p.log, c.want)) << testing::PrintToString(textsOf(p.log));
   }
 }
 
