@@ -62,7 +62,7 @@ void drawDistance(gfx::Canvas& c, const ed::State& s, const ed::Bio& bio, gfx::R
                                     : "KEEP GOING  ·  " +
                                           ed::Group(base::TruncateToInt64(range - d)) + " M MORE";
   // Any real distance on a body fits the width; a corrupt one is cut there.
-  drawFitted(c, kDistance.In(ink), metres(d), r.X, u + 64, r.W);
+  drawBounded(c, kDistance.In(ink), metres(d), r.X, u + 64, r.W);
   drawText(c, kRange, "OF " + metres(range), r.X + r.W, u + 40, gfx::Align::Right);
   vrBar(c, ink, r.X, u + 86, r.W, 26, d / range);
   drawText(c, kVerdict.In(ink), verdict, r.X, u + 156);

@@ -57,9 +57,9 @@ double drawHealth(gfx::Canvas& c, const ed::Target& t, gfx::Rect r, double u) {
   const double half = 0.5 * (r.W - 24);
   const double hullX = r.X + half + 24;
   // A percentage fits its half; a corrupt one is cut there.
-  drawFitted(c, kHealth, "SHIELDS " + percentText(t.Shield, 0), r.X, u + 14, half);
+  drawBounded(c, kHealth, "SHIELDS " + percentText(t.Shield, 0), r.X, u + 14, half);
   vrBar(c, ColorBlue, r.X, u + 22, half, 14, t.Shield / 100);
-  drawFitted(c, kHealth.In(ColorAccent), "HULL " + percentText(t.Hull, 0), hullX, u + 14, half);
+  drawBounded(c, kHealth.In(ColorAccent), "HULL " + percentText(t.Hull, 0), hullX, u + 14, half);
   vrBar(c, ColorAccent, hullX, u + 22, half, 14, t.Hull / 100);
   return 46;
 }
@@ -104,7 +104,7 @@ double drawProgress(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double b) {
   drawText(c, kLadder, ladder, r.X, b + 16);
   const double progress = static_cast<double>(est.Progress);
   const double shown = est.Gain > 0 ? progress + est.Gain : progress;
-  drawFitted(c, kVRTitle.In(ColorCream), percentText(shown, 1), r.X + r.W, b + 26, r.W,
+  drawBounded(c, kVRTitle.In(ColorCream), percentText(shown, 1), r.X + r.W, b + 26, r.W,
              gfx::Align::Right);
   vrBar(c, ColorAccent, r.X, b + 38, r.W, 18, progress / 100);
   if (est.Gain > 0) drawGain(c, est, r, b + 38);
@@ -155,7 +155,7 @@ void drawKill(gfx::Canvas& c, const ed::Kill& k, std::int64_t mine, gfx::Rect r,
   }
   // Progress figures fit easily; a corrupt one is kept off the content's left edge.
   if (k.XP > 0) {
-    drawFitted(c, kVRSmallFigure.In(ColorBlue), "+" + percentText(k.XP, 3), r.X + r.W, b + 20,
+    drawBounded(c, kVRSmallFigure.In(ColorBlue), "+" + percentText(k.XP, 3), r.X + r.W, b + 20,
                r.W, gfx::Align::Right);
   } else if (k.XP == 0) {
     drawText(c, kVRSmallFigure.In(ColorAccentDim), "NO XP", r.X + r.W, b + 20,

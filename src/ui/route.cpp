@@ -51,7 +51,7 @@ std::optional<std::int64_t> drawFuel(gfx::Canvas& c, const ed::State& s, gfx::Re
       "FUEL " + base::FormatFixed(fuel.Fuel, 1) + " / " + base::FormatFixed(s.FuelCap, 0) + " T";
   if (fuel.Jumps) text += "  ·  " + base::FormatInt(*fuel.Jumps) + " JUMPS";
   // Any real tank fits the width; corrupt figures are cut there.
-  drawFitted(c, kVRLabel, text, r.X, t + 16, r.W);
+  drawBounded(c, kVRLabel, text, r.X, t + 16, r.W);
   vrBar(c, fuel.Ink, r.X, t + 26, r.W, 16, fuel.Fraction);
   return fuel.Jumps;
 }
@@ -98,7 +98,7 @@ void drawHop(gfx::Canvas& c, const ed::Hop& hop, bool first, double ly,
   const StarText star = starOf(hop.StarClass);
   drawText(c, kStar.In(star.Ink), star.Text, r.X + r.W - 110, b - 2, gfx::Align::Right);
   // Legs fit easily; one between corrupt positions is kept off the content's left edge.
-  drawFitted(c, kVRDistance, base::FormatFixed(ly, 1) + " LY", r.X + r.W, b, r.W,
+  drawBounded(c, kVRDistance, base::FormatFixed(ly, 1) + " LY", r.X + r.W, b, r.W,
              gfx::Align::Right);
 }
 

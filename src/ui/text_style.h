@@ -44,11 +44,16 @@ double drawText(gfx::Canvas& c, const TextStyle& style, std::string_view text, d
 std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_view text,
                     double maxWidth);
 
-// fitText drawn with x its left end, centre or right end; returns the width drawn. A figure
-// that always fits for sane values but may come from a corrupt journal is drawn this way with
-// the room it may take, so that an absurd value is cut instead of running off its place.
+// fitText drawn left-aligned at x; returns the width drawn.
 double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
-                  double baseline, double maxWidth, gfx::Align align = gfx::Align::Left);
+                  double baseline, double maxWidth);
+
+// A figure that any sane value lets fit with room to spare, but that a corrupt journal can
+// make absurdly long: drawn whole when its width, tracking included, is within room, else
+// shortened with an ellipsis until it is. x is its left end, centre or right end; returns
+// the width drawn.
+double drawBounded(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
+                   double baseline, double room, gfx::Align align = gfx::Align::Left);
 
 // Texts set leftwards from a right edge: the first ends at the edge, each next one ends
 // `gap` units left of the one before. A row's figure, its tag, then its name in the room

@@ -80,7 +80,7 @@ void drawRow(gfx::Canvas& c, gfx::Rect r, double t, std::string_view name,
   drawFitted(c, kVRRowName, name, r.X, t + 24, 0.42 * r.W);
   drawFitted(c, kRowMiddle, middle, r.X + 0.43 * r.W, t + 20, 0.36 * r.W);
   // Prices and profits fit easily; a corrupt one is kept off the content's left edge.
-  drawFitted(c, kVRRowName.In(rightInk), right, r.X + r.W, t + 24, r.W, gfx::Align::Right);
+  drawBounded(c, kVRRowName.In(rightInk), right, r.X + r.W, t + 24, r.W, gfx::Align::Right);
 }
 
 std::string buyerText(const ed::State& s, const trade::Offer& offer) {

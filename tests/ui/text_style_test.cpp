@@ -90,18 +90,35 @@ TEST(TextStyle, FittedText) {
   Logged l;
   EXPECT_GT(drawFitted(l.c, hud, name, 0, 20, hudUntracked), hudUntracked);
 
-  // Right-aligned: a figure that fits is drawn whole; an absurd one is cut to its room and
-  // still ends at x.
-  for (const std::string& figure : {std::string("4,433,370"), std::string(400, '9')}) {
-    SCOPED_TRACE(figure.size());
+}
+
+// A figure is drawn whole while it fits its room; an absurd one is cut, tracking included,
+// and still ends at x when right-aligned.
+TEST(TextStyle, BoundedFigures) {
+  struct Case {
+    const char* name;
+    TextStyle style;
+    std::string figure;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a sane figure", kVRTitle, "4,433,370", true},
+      {"an absurd figure", kVRTitle, std::string(400, '9'), false},
+      {"an absurd tracked line", kVRLabel, "FUEL " + std::string(300, '9') + ".0 T", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Logged r;
-    const double w = drawFitted(r.c, bold, figure, 390, 46, 300, gfx::Align::Right);
+    const double w = drawBounded(r.c, c.style, c.figure, 390, 46, 300, gfx::Align::Right);
     ASSERT_EQ(r.log.Texts.size(), 1u);
     const gfx::TextRun& run = r.log.Texts[0];
     EXPECT_EQ(run.Alignment, gfx::Align::Right);
     EXPECT_EQ(run.X, 390);
     EXPECT_LE(w, 300);
-    EXPECT_EQ(run.Text == figure, figure.size() < 10) << run.Text;
+    EXPECT_EQ(run.Text == c.figure, c.whole) << run.Text;
+    if (!c.whole) {
+      EXPECT_GT(w, 200) << "cut no more than it must";
+    }
   }
 }
 
