@@ -155,7 +155,9 @@ void drawKill(gfx::Canvas& c, const ed::Kill& k, std::int64_t mine, gfx::Rect r,
   }
   // Progress figures fit easily; a corrupt one is kept off the content's left edge.
   if (k.XP > 0) {
-    drawBounded(c, kVRSmallFigure.In(ColorBlue), "+" + percentText(k.XP, 3), r.X + r.W, b + 20,
+    std::string gained = "+";
+    gained += percentText(k.XP, 3);
+    drawBounded(c, kVRSmallFigure.In(ColorBlue), gained, r.X + r.W, b + 20,
                r.W, gfx::Align::Right);
   } else if (k.XP == 0) {
     drawText(c, kVRSmallFigure.In(ColorAccentDim), "NO XP", r.X + r.W, b + 20,

@@ -83,6 +83,13 @@ void drawRow(gfx::Canvas& c, gfx::Rect r, double t, std::string_view name,
   drawBounded(c, kVRRowName.In(rightInk), right, r.X + r.W, t + 24, r.W, gfx::Align::Right);
 }
 
+// A profit: "+" and its compact figure.
+std::string gainText(std::int64_t credits) {
+  std::string text = "+";
+  text += ed::Short(static_cast<double>(credits));
+  return text;
+}
+
 std::string buyerText(const ed::State& s, const trade::Offer& offer) {
   return offer.Station + " · " + jumpsText(s, offer.DistLY);
 }
@@ -97,8 +104,8 @@ void drawSale(gfx::Canvas& c, const ed::State& s, const ed::CargoItem& item,
   }
   // Held at the 64-bit range, as every sum of figures from outside.
   const std::int64_t profit = base::SatMul(base::SatSub(offer.Price, paid), item.Count);
-  const std::string shown = ed::Short(static_cast<double>(profit));
-  const std::string figure = profit >= 0 ? "+" + shown : shown;
+  const std::string figure =
+      profit >= 0 ? gainText(profit) : ed::Short(static_cast<double>(profit));
   drawRow(c, r, t, item.Label, buyerText(s, offer), figure, profit > 0 ? ColorCream : ColorRed);
 }
 
@@ -181,7 +188,7 @@ void drawBuy(gfx::Canvas& c, const ed::State& s, gfx::Rect r, double t, const VR
   for (const best& b : found) {
     const auto top = rows.Row(kRowH);
     if (!top) break;
-    drawRow(c, r, *top, b.it->Label, buyerText(s, b.o), "+" + ed::Short(static_cast<double>(b.hold)), ColorCream);
+    drawRow(c, r, *top, b.it->Label, buyerText(s, b.o), gainText(b.hold), ColorCream);
   }
 }
 
