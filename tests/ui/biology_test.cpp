@@ -102,8 +102,9 @@ TEST(Biology, SamplingDistanceColours) {
       {"past the range", 10.05, kRadius, false, "CLEAR TO SAMPLE", gfx::ColorBlue},
       {"exactly at the range", 10.01, kRadius, true, "CLEAR TO SAMPLE", gfx::ColorBlue},
       {"no radius", 10.05, 0, false, "Move away from your last sample", gfx::ColorAccentSoft},
-      {"a corrupt radius", 10.05, 1e308, false, "Move away from your last sample",
-       gfx::ColorAccentSoft},
+      {"a radius so large the distance is no number", 10.05, 1e308, false,
+       "Move away from your last sample", gfx::ColorAccentSoft},
+      {"an absurd radius", 10.05, 1e300, false, "CLEAR TO SAMPLE", gfx::ColorBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -222,5 +222,17 @@ TEST(Survey, RowsStopAtTheBottom) {
   EXPECT_TRUE(drawnInside(p.log, {kContent.X - 8, kContent.Y, kContent.W + 16, kContent.H + 4}));
 }
 
+// A hand-edited journal: absurd masses, distances and counts stay inside the panel.
+TEST(Survey, CorruptFiguresStayInside) {
+  auto s = ed::NewState();
+  feed(*s, {arrival(), honk(2'000'000'000),
+            scan(1, "1", R"("DistanceFromArrivalLS":1e308, "PlanetClass":"Water world", "MassEM":1e308, "WasDiscovered":false)"),
+            scan(2, "2", R"("DistanceFromArrivalLS":-1e308, "PlanetClass":"High metal content body", "MassEM":-5, "WasDiscovered":false)"),
+            scan(3, "3", R"("DistanceFromArrivalLS":12.5, "StarType":"K", "StellarMass":1e308, "WasDiscovered":false)")});
+  const DrawnPanel p = drawSurvey(*s);
+  EXPECT_EQ(rowNames(p.log).size(), 2u);
+  EXPECT_TRUE(drawnInside(p.log, {kContent.X - 8, kContent.Y, kContent.W + 16, kContent.H + 4}));
+}
+
 }  // namespace
 }  // namespace ostrevane::ui
