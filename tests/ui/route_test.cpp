@@ -198,6 +198,14 @@ TEST(Route, RowsStopWithACountOfTheRest) {
                       kContent.X, kT + 56 + 6 * 40 + 18));
   EXPECT_EQ(spansh.Asked.size(), 6u) << "only the rows drawn ask";
   EXPECT_TRUE(findText(p.log, "10.0 LY"));
+
+  // With room for every row, still only the first eight ask.
+  LoggedCanvas tall(760, 1100);
+  FakeSpansh many;
+  o.Spansh = many.Lookup();
+  vrRoute(tall.c, *s, {24, 18, 712, 1060}, o);
+  EXPECT_TRUE(findText(tall.log, "Hop 20"));
+  EXPECT_EQ(many.Asked, (std::vector<std::int64_t>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008}));
 }
 
 TEST(Route, SpanshTags) {
