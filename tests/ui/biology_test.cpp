@@ -177,6 +177,22 @@ TEST(Biology, GeneraWithTheirValues) {
   checkPicture(p.img, "vr-bio-genera", "96440f22c3187834");
 }
 
+// A genus the species table does not know: no value, and no badge (no species to be new).
+TEST(Biology, UnknownGenusReadsAQuestionMark) {
+  auto s = ed::NewState();
+  feed(*s, {arrival(),
+            R"({ "timestamp":"2023-01-10T13:35:02Z", "event":"SAASignalsFound", "BodyName":"Tosia LT-O b33-0 A 4", "SystemAddress":161464019233, "BodyID":6, "Signals":[ { "Type":"$SAA_SignalType_Biological;", "Count":1 } ], "Genuses":[ { "Genus":"$Codex_Ent_Mystery_Genus_Name;", "Genus_Localised":"Mystery" } ] })"});
+  ASSERT_TRUE(ed::ApplyStatus(*s, R"({ "timestamp":"2023-01-10T13:40:00Z", "event":"Status", "Flags":0, "BodyName":"Tosia LT-O b33-0 A 4" })"));
+  const DrawnPanel p = drawBio(*s);
+  const gfx::TextRun* value = findText(p.log, "?");
+  ASSERT_TRUE(value) << testing::PrintToString(textsOf(p.log));
+  EXPECT_EQ(value->Ink, gfx::ColorAccentSoft);
+  const gfx::TextRun* name = findText(p.log, "MYSTERY");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->X, kContent.X);
+  EXPECT_FALSE(findText(p.log, "NEW"));
+}
+
 TEST(Biology, OverviewOfTheSystemsSignals) {
   auto s = ed::NewState();
   feed(*s, {arrival(),
