@@ -12,7 +12,12 @@
 #include "gfx/fonts.h"
 #include "ui/auto_panel.h"
 #include "ui/biology.h"
+#include "ui/carrier.h"
+#include "ui/colony.h"
 #include "ui/combat.h"
+#include "ui/engineering.h"
+#include "ui/mining.h"
+#include "ui/missions.h"
 #include "ui/panel_specs.h"
 #include "ui/route.h"
 #include "ui/strip.h"
@@ -113,6 +118,11 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
     case kPanelCombat: vrCombat(c, s, "", o.Now, content); break;
     case kPanelTrade: vrTrade(c, s, "", content, o); break;
     case kPanelRoute: vrRoute(c, s, content, o); break;
+    case kPanelMissions: vrMissions(c, s, o.Now, content); break;
+    case kPanelCarrier: vrCarrier(c, s, o.Now, content); break;
+    case kPanelColony: vrColony(c, s, o.Now, content); break;
+    case kPanelMining: vrMining(c, s, o.Now, content); break;
+    case kPanelEngineering: vrEngineering(c, s, o.Pins, content); break;
     default: break;
   }
   return c;
