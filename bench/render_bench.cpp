@@ -56,13 +56,14 @@ const gfx::Fonts& fonts() {
 
 // Runs draw once per iteration and reports milliseconds per picture and, for pictures with
 // text, the glyphs drawn per second of CPU time.
+// The counter is named for what one draw makes ("ms/picture", "ms/pass").
 template <typename Draw>
 void timePictures(benchmark::State& state, std::optional<std::int64_t> glyphsPerPicture,
-                  Draw&& draw) {
+                  Draw&& draw, const char* counter = "ms/picture") {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) draw();
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  state.counters["ms/picture"] = spent.count() / double(state.iterations());
+  state.counters[counter] = spent.count() / double(state.iterations());
   if (glyphsPerPicture)
     state.counters["glyphs/s"] = benchmark::Counter(
         double(*glyphsPerPicture), benchmark::Counter::kIsIterationInvariantRate);
@@ -280,20 +281,30 @@ void BM_RenderVRPanel(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RenderVRPanel)
-    ->Arg(kPanelStrip)
-    ->Arg(kPanelAuto)
-    ->Arg(kPanelSurvey)
-    ->Arg(kPanelBio)
-    ->Arg(kPanelCombat)
-    ->Arg(kPanelTrade)
-    ->Arg(kPanelRoute)
-    ->Arg(kPanelMissions)
-    ->Arg(kPanelCarrier)
-    ->Arg(kPanelColony)
-    ->Arg(kPanelMining)
-    ->Arg(kPanelEngineering)
+    ->DenseRange(kPanelStrip, kPanelEngineering)
     ->ArgName("kind")
     ->Unit(benchmark::kMillisecond);
+
+// The whole pass the panel loop draws: every panel kind that renders (the strip and the eleven
+// framed panels) from the busy state, reported as ms per pass.
+void BM_RenderVRPass(benchmark::State& state) {
+  auto s = busyState();
+  busyActivity(*s);
+  const VROptions o = vrOptions();
+  gfx::DrawLog log;
+  for (int kind = 0; kind < kPanelScreen; ++kind)
+    vrRender(kind, *s, kContextExploration, fonts(), o, &log);
+  timePictures(
+      state, glyphsIn(log),
+      [&] {
+        for (int kind = 0; kind < kPanelScreen; ++kind) {
+          auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
+          benchmark::DoNotOptimize(img->Pix.data());
+        }
+      },
+      "ms/pass");
+}
+BENCHMARK(BM_RenderVRPass)->Unit(benchmark::kMillisecond);
 
 // The panel background alone: the dark fill, 118 scan lines and the two bands.
 void BM_VRCanvas(benchmark::State& state) {
