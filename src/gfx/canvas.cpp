@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/draw_log.h"
 #include "gfx/polygon.h"
@@ -40,6 +43,48 @@ std::optional<std::pair<int, int>> pixelSpan(double start, double size, double s
     to = from + 1;
   }
   return std::pair{int(from), int(to)};
+}
+
+// The pixels [x0, x1) × [y0, y1) a fill or a line paints.
+struct PixelBox {
+  int x0, x1, y0, y1;
+};
+
+// Fill's pixels of r in a picture width × height pixels large at scale s; none for an empty
+// rectangle or no alpha.
+std::optional<PixelBox> fillBox(Rect r, Color c, double s, int width, int height) {
+  if (r.Empty() || c.A == 0) return std::nullopt;
+  const auto xs = pixelSpan(r.X, r.W, s, width);
+  const auto ys = pixelSpan(r.Y, r.H, s, height);
+  if (!xs || !ys) return std::nullopt;
+  return PixelBox{xs->first, xs->second, ys->first, ys->second};
+}
+
+// HLine's pixels, one row of them, likewise.
+std::optional<PixelBox> lineBox(double x0, double x1, double y, Color c, double s, int width,
+                                int height) {
+  if (c.A == 0) return std::nullopt;
+  const double py = std::round(y * s), from = std::round(x0 * s), to = std::round(x1 * s);
+  if (!std::isfinite(py) || !std::isfinite(from) || !std::isfinite(to)) return std::nullopt;
+  if (py < 0 || py >= height) return std::nullopt;
+  const double first = std::max(0.0, from), end = std::min(to, double(width));
+  if (!(first < end)) return std::nullopt;
+  return PixelBox{int(first), int(end), int(py), int(py) + 1};
+}
+
+ShapeRun lineRecord(double x0, double x1, double y, Color c) {
+  return {.Kind = ShapeKind::HLine, .Ink = c, .Area = {x0, y, x1 - x0, 0}};
+}
+
+// Colour c over the pixels x0 ≤ x < x1 of row y: written when opaque, else blended.
+void paintRow(Image& img, int x0, int x1, int y, Color c) {
+  if (c.A != 255) {
+    blendSpan(img, x0, x1, y, c);
+    return;
+  }
+  const std::uint8_t opaque[4] = {c.R, c.G, c.B, 255};
+  std::uint8_t* px = img.At(x0, y);
+  for (int x = x0; x < x1; ++x, px += 4) std::memcpy(px, opaque, 4);
 }
 
 Polygon scaled(std::span<const P> pts, double s) {
@@ -79,23 +124,54 @@ Canvas NewCanvas(const Fonts* fonts, double w, double h, double s) {
   return c;
 }
 
-Canvas NewFilledCanvas(const Fonts* fonts, double w, double h, double s, Color ground,
-                       DrawLog* log) {
+Canvas NewBandedCanvas(const Fonts* fonts, double w, double h, double s,
+                       std::span<const Band> bands, DrawLog* log) {
   Canvas c;
   c.S = s;
   c.F = fonts;
   c.Log = log;
-  const Rect all{0, 0, w, h};
-  record(c, {.Kind = ShapeKind::Fill, .Ink = ground, .Area = all});
   const int pw = canvasSide(w * s), ph = canvasSide(h * s);
-  const auto xs = pixelSpan(0, w, s, pw), ys = pixelSpan(0, h, s, ph);
-  if (all.Empty() || ground.A == 0 || !xs || !ys) {
+  std::vector<std::optional<PixelBox>> boxes;
+  for (const Band& b : bands) {
+    if (b.Line) {
+      record(c, lineRecord(0, w, b.Y, b.Ink));
+      boxes.push_back(lineBox(0, w, b.Y, b.Ink, s, pw, ph));
+    } else {
+      record(c, {.Kind = ShapeKind::Fill, .Ink = b.Ink, .Area = {0, b.Y, w, b.H}});
+      boxes.push_back(fillBox({0, b.Y, w, b.H}, b.Ink, s, pw, ph));
+    }
+  }
+  if (pw == 0 || ph == 0) {
     c.Img = Image::Transparent(pw, ph);
     return c;
   }
-  // Fill's blend over a transparent pixel, the same for every pixel it covers.
-  const std::uint32_t word = blendWord(0, colorLanes(ground), ground.A);
-  c.Img = Image::Painted(pw, ph, xs->first, xs->second, ys->first, ys->second, word);
+  // Each row's key: the columns and colours of the bands over it, in drawing order. Rows of
+  // one key come out alike, so each is drawn once, on a row of its own, and then copied.
+  std::vector<std::string> keys(static_cast<std::size_t>(ph));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i]) continue;
+    const struct {
+      int x0, x1;
+      Color ink;
+    } look{boxes[i]->x0, boxes[i]->x1, bands[i].Ink};
+    for (int y = boxes[i]->y0; y < boxes[i]->y1; ++y)
+      keys[y].append(reinterpret_cast<const char*>(&look), sizeof look);
+  }
+  std::unordered_map<std::string, std::vector<std::uint8_t>> rows;
+  c.Img.Width = pw;
+  c.Img.Height = ph;
+  c.Img.Pix.reserve(std::size_t(pw) * std::size_t(ph) * 4);
+  for (int y = 0; y < ph; ++y) {
+    auto [at, fresh] = rows.try_emplace(keys[y]);
+    if (fresh) {
+      Image row = Image::Transparent(pw, 1);
+      for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i] && boxes[i]->y0 <= y && y < boxes[i]->y1)
+          paintRow(row, boxes[i]->x0, boxes[i]->x1, 0, bands[i].Ink);
+      at->second = std::move(row.Pix);
+    }
+    c.Img.Pix.insert(c.Img.Pix.end(), at->second.begin(), at->second.end());
+  }
   return c;
 }
 
@@ -126,21 +202,9 @@ Polygon Canvas::rrPoly(double x, double y, double w, double h, double r) const {
 
 void Canvas::Fill(Rect r, Color c) {
   record(*this, {.Kind = ShapeKind::Fill, .Ink = c, .Area = r});
-  if (r.Empty() || c.A == 0) return;
-  const auto xs = pixelSpan(r.X, r.W, S, Img.Width);
-  const auto ys = pixelSpan(r.Y, r.H, S, Img.Height);
-  if (!xs || !ys) return;
-  const std::uint8_t opaque[4] = {c.R, c.G, c.B, 255};
-  std::uint32_t solid;
-  std::memcpy(&solid, opaque, 4);
-  for (int y = ys->first; y < ys->second; ++y) {
-    if (c.A == 255) {
-      std::uint8_t* px = Img.At(xs->first, y);
-      for (int x = xs->first; x < xs->second; ++x, px += 4) std::memcpy(px, &solid, 4);
-    } else {
-      blendSpan(Img, xs->first, xs->second, y, c);
-    }
-  }
+  const auto box = fillBox(r, c, S, Img.Width, Img.Height);
+  if (!box) return;
+  for (int y = box->y0; y < box->y1; ++y) paintRow(Img, box->x0, box->x1, y, c);
 }
 
 void Canvas::Outline(Rect r, Color c) {
@@ -161,13 +225,9 @@ void Canvas::RoundRing(Rect r, double radius, double thicknessPx, Color c) {
 }
 
 void Canvas::HLine(double x0, double x1, double y, Color c) {
-  record(*this, {.Kind = ShapeKind::HLine, .Ink = c, .Area = {x0, y, x1 - x0, 0}});
-  if (c.A == 0) return;
-  const double py = std::round(y * S), from = std::round(x0 * S), to = std::round(x1 * S);
-  if (!std::isfinite(py) || !std::isfinite(from) || !std::isfinite(to)) return;
-  if (py < 0 || py >= Img.Height) return;
-  const double first = std::max(0.0, from), end = std::min(to, double(Img.Width));
-  if (first < end) blendSpan(Img, int(first), int(end), int(py), c);
+  record(*this, lineRecord(x0, x1, y, c));
+  const auto box = lineBox(x0, x1, y, c, S, Img.Width, Img.Height);
+  if (box) paintRow(Img, box->x0, box->x1, box->y0, c);
 }
 
 void Canvas::Stroke(std::span<const P> pts, double width, Color c) {

@@ -57,11 +57,19 @@ struct Canvas {
 // (sides that are not numbers or pass 32768 pixels give an empty picture).
 Canvas NewCanvas(const Fonts* fonts, double w, double h, double s);
 
-// NewCanvas with log set and its first drawing call, Fill({0, 0, w, h}, ground), already
-// made: the same pixels and record, but each pixel is written once instead of cleared and
-// then blended.
-Canvas NewFilledCanvas(const Fonts* fonts, double w, double h, double s, Color ground,
-                       DrawLog* log);
+// A rectangle as wide as the canvas: Fill({0, Y, w, H}, Ink), or HLine(0, w, Y, Ink) for a
+// line.
+struct Band {
+  double Y = 0, H = 0;
+  Color Ink;
+  bool Line = false;
+};
+
+// NewCanvas with log set and the bands drawn on it in order: the same pixels and records,
+// but each pixel is written once instead of cleared and blended band by band (rows that the
+// same bands cover come out alike, so each kind of row is drawn once and copied).
+Canvas NewBandedCanvas(const Fonts* fonts, double w, double h, double s,
+                       std::span<const Band> bands, DrawLog* log);
 
 // Stripes leaning 45° (top to the right), `step` units apart and `bar` wide, clipped to r.
 void hatch(Canvas& c, Rect r, double step, double bar, Color color);

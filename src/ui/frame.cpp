@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "ed/colony.h"
 #include "ed/exobiology.h"
@@ -62,12 +63,13 @@ gfx::Canvas vrCanvas(const gfx::Fonts& fonts, double w, double h, double scale, 
                 gfx::DrawLog* log) {
   gfx::Color background = gfx::ColorBackground;
   background.A = static_cast<std::uint8_t>(gfx::clampf(bgAlpha, 0.2, 1) * 255);
-  gfx::Canvas c = gfx::NewFilledCanvas(&fonts, w, h, scale, background, log);
   constexpr gfx::Color scanLine{255, 113, 0, 6};
-  for (double y = 3; y < h; y += 4) c.HLine(0, w, y, scanLine);
-  c.Fill({0, 0, w, 3}, gfx::lerpA(gfx::ColorAccent, 0.85));
-  c.Fill({0, h - 2, w, 2}, gfx::lerpA(gfx::ColorAccent, 0.5));
-  return c;
+  // All full width: the picture is built row by row in one pass.
+  std::vector<gfx::Band> bands{{.Y = 0, .H = h, .Ink = background}};
+  for (double y = 3; y < h; y += 4) bands.push_back({.Y = y, .Ink = scanLine, .Line = true});
+  bands.push_back({.Y = 0, .H = 3, .Ink = gfx::lerpA(gfx::ColorAccent, 0.85)});
+  bands.push_back({.Y = h - 2, .H = 2, .Ink = gfx::lerpA(gfx::ColorAccent, 0.5)});
+  return gfx::NewBandedCanvas(&fonts, w, h, scale, bands, log);
 }
 
 double vrTab(gfx::Canvas& c, std::string_view title, std::string_view note, gfx::Color color, double x,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "test_support/draw_support.h"
 #include "gfx/draw_log.h"
@@ -44,38 +45,71 @@ TEST(Canvas, NewCanvasSizeAndTransparency) {
   for (std::uint8_t b : c.Img.Pix) ASSERT_EQ(b, 0);
 }
 
-// The filled canvas must be the transparent one after its Fill, byte for byte and record
-// for record, also where the fill leaves the last column or row uncovered.
-TEST(Canvas, FilledCanvasIsTheTransparentOneFilled) {
+// The banded canvas must be the transparent one with its bands drawn, byte for byte and
+// record for record, also where the bands leave the last column or row uncovered.
+TEST(Canvas, BandedCanvasIsTheTransparentOneDrawnOn) {
+  constexpr Color kDark{10, 20, 30, 229}, kScan{255, 113, 0, 6}, kTop{200, 100, 50, 77};
   struct Case {
     const char* name;
     double w, h, s;
-    Color ground;
+    std::vector<Band> bands;
   };
   const Case cases[] = {
-      {"translucent, whole pixels", 20, 10, 1.4, {10, 20, 30, 229}},
-      {"opaque", 20, 10, 1.4, kOrange},
-      {"a last column and row left uncovered", 20.2, 10.3, 1.03, {10, 20, 30, 229}},
-      {"odd widths through every blend path", 19.3, 3, 1, {200, 100, 50, 77}},
-      {"no alpha", 20, 10, 1.4, {10, 20, 30, 0}},
-      {"no width", 0, 10, 1.4, kOrange},
-      {"too large", 40000, 10, 1, kOrange},
+      {"a panel's frame",
+       20,
+       10,
+       1.4,
+       {{.Y = 0, .H = 10, .Ink = kDark},
+        {.Y = 3, .Ink = kScan, .Line = true},
+        {.Y = 7, .Ink = kScan, .Line = true},
+        {.Y = 0, .H = 3, .Ink = kTop},
+        {.Y = 8, .H = 2, .Ink = kOrange}}},
+      {"the last column and row left uncovered",
+       20.2,
+       10.3,
+       1.03,
+       {{.Y = 0, .H = 10.3, .Ink = kDark}, {.Y = 4, .Ink = kScan, .Line = true}}},
+      {"odd widths through every blend path", 19.3, 3, 1, {{.Y = 0, .H = 3, .Ink = kTop}}},
+      {"overlapping fills and an opaque line",
+       20,
+       10,
+       1,
+       {{.Y = 2, .H = 5, .Ink = kTop}, {.Y = 4, .H = 5, .Ink = kDark},
+        {.Y = 5, .Ink = kGreen, .Line = true}}},
+      {"bands outside, empty or without alpha",
+       20,
+       10,
+       1.4,
+       {{.Y = -5, .H = 2, .Ink = kOrange}, {.Y = 12, .Ink = kOrange, .Line = true},
+        {.Y = 2, .H = 0, .Ink = kOrange}, {.Y = 2, .H = 3, .Ink = {1, 2, 3, 0}},
+        {.Y = std::nan(""), .H = 3, .Ink = kOrange}}},
+      {"no bands", 20, 10, 1.4, {}},
+      {"no width", 0, 10, 1.4, {{.Y = 0, .H = 10, .Ink = kOrange}}},
+      {"too large", 40000, 10, 1, {{.Y = 0, .H = 10, .Ink = kOrange}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DrawLog wantLog, gotLog;
     Canvas want = NewCanvas(nullptr, c.w, c.h, c.s);
     want.Log = &wantLog;
-    want.Fill({0, 0, c.w, c.h}, c.ground);
-    const Canvas got = NewFilledCanvas(nullptr, c.w, c.h, c.s, c.ground, &gotLog);
+    for (const Band& b : c.bands) {
+      if (b.Line)
+        want.HLine(0, c.w, b.Y, b.Ink);
+      else
+        want.Fill({0, b.Y, c.w, b.H}, b.Ink);
+    }
+    const Canvas got = NewBandedCanvas(nullptr, c.w, c.h, c.s, c.bands, &gotLog);
     EXPECT_EQ(got.Img.Width, want.Img.Width);
     EXPECT_EQ(got.Img.Height, want.Img.Height);
     EXPECT_EQ(got.Img.Pix, want.Img.Pix);
     EXPECT_EQ(got.Log, &gotLog);
-    ASSERT_EQ(gotLog.Shapes.size(), 1u);
-    EXPECT_EQ(gotLog.Shapes[0].Kind, wantLog.Shapes[0].Kind);
-    EXPECT_EQ(gotLog.Shapes[0].Ink, wantLog.Shapes[0].Ink);
-    EXPECT_EQ(gotLog.Shapes[0].Area, wantLog.Shapes[0].Area);
+    ASSERT_EQ(gotLog.Shapes.size(), wantLog.Shapes.size());
+    for (std::size_t i = 0; i < gotLog.Shapes.size(); ++i) {
+      EXPECT_EQ(gotLog.Shapes[i].Kind, wantLog.Shapes[i].Kind);
+      EXPECT_EQ(gotLog.Shapes[i].Ink, wantLog.Shapes[i].Ink);
+      const Rect g = gotLog.Shapes[i].Area, w = wantLog.Shapes[i].Area;
+      EXPECT_TRUE(g == w || (std::isnan(g.Y) && std::isnan(w.Y))) << "record " << i;
+    }
   }
 }
 
