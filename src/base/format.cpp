@@ -441,15 +441,6 @@ std::string FormatFixed(double v, int decimals) { return StrconvFloat(v, 'f', st
 
 std::string FormatFloatShortest(double v) { return StrconvFloat(v, 'g', -1, 64); }
 
-std::int64_t TruncateToInt64(double v) {
-  // 2^63 as a double: every double below it and above -2^63 converts exactly.
-  constexpr double kLimit = 9223372036854775808.0;
-  if (std::isnan(v)) return 0;
-  if (v >= kLimit) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -kLimit) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
-
 double RoundHalfAwayFromZero(double v) {
   // Not std::round: mingw-w64's adds 0.5 first, which turns 0.49999999999999994 into 1.
   // The fraction v - trunc(v) is exact, so comparing it with one half is too.

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/saturate.h"
+
 namespace ostrevane::base {
 
 // One argument of Sprintf, holding its value and Go's name for its type.
@@ -102,7 +104,5 @@ std::string FormatFixed(double v, int decimals);
 std::string FormatFloatShortest(double v);
 // v rounded to a whole number, halves away from zero (2.5 -> 3, -2.5 -> -3).
 double RoundHalfAwayFromZero(double v);
-// v with its fraction cut off, held at the ends of the 64-bit range; NaN is 0.
-std::int64_t TruncateToInt64(double v);
 
 }  // namespace ostrevane::base

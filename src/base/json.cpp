@@ -256,19 +256,34 @@ std::string RepairSurrogateEscapes(std::string_view text) {
   return out;
 }
 
-}  // namespace
+// Bytes of the UTF-8 form of a code point.
+std::size_t Utf8Length(char32_t r) { return r < 0x80 ? 1 : r < 0x800 ? 2 : r < 0x10000 ? 3 : 4; }
 
-std::expected<Document, std::string> Parse(std::string_view text, Trailing trailing) {
-  if (text.size() >= std::numeric_limits<std::uint32_t>::max())
-    return std::unexpected("the JSON text is too long");
-  // Invalid UTF-8 can only stand inside strings (anywhere else it is a syntax error
-  // either way), so repairing the whole text gives Go's U+FFFD for each broken byte.
-  std::string repaired;
-  if (!AllAscii(text) && !ValidUtf8(text)) {
-    repaired = ToValidUtf8(text);
-    text = repaired;
+// The offset in original of byte `at` of ToValidUtf8(original), where every broken byte
+// grew into the three of U+FFFD; a byte inside such a replacement gives the broken byte.
+std::size_t OriginalOffset(std::string_view original, std::size_t at) {
+  std::size_t i = 0, repaired = 0;
+  while (i < original.size()) {
+    Rune r = DecodeRune(original.substr(i));
+    std::size_t grown = Utf8Length(r.value);
+    if (repaired + grown > at) break;
+    repaired += grown;
+    i += r.size;
   }
+  return i;
+}
 
+// Parses valid UTF-8 text; original is the caller's text, of which text is the repaired
+// form when broken bytes were replaced, for the offsets in errors.
+struct parsed {
+  std::unique_ptr<Tree> tree;
+  std::uint32_t root = 0;
+};
+std::expected<parsed, std::string> ParseValid(std::string_view text, Trailing trailing,
+                                              std::string_view original, bool repaired) {
+  auto error = [&](std::size_t at, const bj::error_code& ec) {
+    return std::unexpected(ParseError(repaired ? OriginalOffset(original, at) : at, ec));
+  };
   auto tree = std::make_unique<Tree>();
   tree->chars.reserve(text.size());
   tree->nodes.reserve(text.size() / 16 + 4);
@@ -281,15 +296,35 @@ std::expected<Document, std::string> Parse(std::string_view text, Trailing trail
     // Boost refuses lone surrogates (some as a plain syntax error); the repair keeps every
     // byte offset, and runs once: its result holds none.
     std::string fixed = RepairSurrogateEscapes(text);
-    if (fixed != text) return Parse(fixed, trailing);
+    if (fixed != text) return ParseValid(fixed, trailing, original, repaired);
   }
-  if (ec) return std::unexpected(ParseError(used, ec));
+  if (ec) return error(used, ec);
   if (trailing == Trailing::Reject) {
     for (std::size_t i = used; i < text.size(); ++i)
-      if (!IsBlank(text[i])) return std::unexpected(ParseError(i, bj::error::extra_data));
+      if (!IsBlank(text[i])) return error(i, bj::error::extra_data);
   }
   std::uint32_t root = parser.handler().Finish();
-  return Document(std::move(tree), root);
+  return parsed{std::move(tree), root};
+}
+
+}  // namespace
+
+std::expected<Document, std::string> Parse(std::string_view text, Trailing trailing) {
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+    return std::unexpected("the JSON text is too long");
+  // Invalid UTF-8 can only stand inside strings (anywhere else it is a syntax error
+  // either way), so repairing the whole text gives Go's U+FFFD for each broken byte.
+  std::expected<parsed, std::string> p;
+  if (AllAscii(text) || ValidUtf8(text)) {
+    p = ParseValid(text, trailing, text, false);
+  } else {
+    std::string repaired = ToValidUtf8(text);
+    if (repaired.size() >= std::numeric_limits<std::uint32_t>::max())
+      return std::unexpected("the JSON text is too long");
+    p = ParseValid(repaired, trailing, text, true);
+  }
+  if (!p) return std::unexpected(std::move(p.error()));
+  return Document(std::move(p->tree), p->root);
 }
 
 Document::Document(std::unique_ptr<detail::Tree> tree, std::uint32_t root)

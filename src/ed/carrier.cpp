@@ -1,10 +1,9 @@
 #include "ed/carrier.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
+#include "base/saturate.h"
 #include "ed/event.h"
 #include "ed/event_steps.h"
 #include "ed/state.h"
@@ -18,15 +17,6 @@ Carrier* named(State& s, int64_t id) {
   return s.Carrier && s.Carrier->ID == id ? s.Carrier.get() : nullptr;
 }
 
-// Whole tons, fractions dropped; a figure beyond the integer range saturates.
-int64_t wholeTons(double tons) {
-  constexpr double kLimit = 9.2e18;  // just inside int64
-  if (std::isnan(tons)) return 0;
-  if (tons >= kLimit) return std::numeric_limits<int64_t>::max();
-  if (tons <= -kLimit) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(tons);
-}
-
 void stats(State& s, const ev& e) {
   if (!s.Carrier || s.Carrier->ID != e.CarrierID) {
     s.Carrier = std::make_unique<Carrier>();
@@ -35,7 +25,7 @@ void stats(State& s, const ev& e) {
   Carrier& c = *s.Carrier;
   c.Callsign = e.Callsign;
   c.Name = e.Name;
-  c.Tritium = wholeTons(e.FuelLevel);
+  c.Tritium = base::TruncateToInt64(e.FuelLevel);
   c.Balance = e.Finance.CarrierBalance;
   c.Available = e.Finance.AvailableBalance;
   c.FreeSpace = e.SpaceUsage.FreeSpace;
@@ -58,7 +48,7 @@ void jumpCancelled(State& s, const ev& e) {
 }
 
 void depositFuel(State& s, const ev& e) {
-  if (Carrier* c = named(s, e.CarrierID)) c->Tritium = wholeTons(e.Total);
+  if (Carrier* c = named(s, e.CarrierID)) c->Tritium = base::TruncateToInt64(e.Total);
 }
 
 void location(State& s, const ev& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/event_steps.h"
@@ -73,15 +74,15 @@ void contributed(State& s, const ev& e) {
   for (const contribution& c : e.Contributions) {
     std::string key = CommodityKey(c.Name);
     for (ColonyNeed& n : depot.Needs) {
-      if (n.Key == key) n.Provided = std::min(n.Provided + c.Amount, n.Required);
+      if (n.Key == key) n.Provided = std::min(base::SatAdd(n.Provided, c.Amount), n.Required);
     }
-    given += c.Amount;
+    given = base::SatAdd(given, c.Amount);
   }
-  depot.YouGave += given;
+  depot.YouGave = base::SatAdd(depot.YouGave, given);
   int64_t total = 0;
-  for (const ColonyNeed& n : depot.Needs) total += n.Required;
+  for (const ColonyNeed& n : depot.Needs) total = base::SatAdd(total, n.Required);
   if (total > 0) {
-    depot.Progress = static_cast<double>(total - Remaining(depot)) / static_cast<double>(total);
+    depot.Progress = static_cast<double>(base::SatSub(total, Remaining(depot))) / static_cast<double>(total);
   }
   depot.Touched = e.Timestamp;
   s.activeSite = e.MarketID;
@@ -114,11 +115,11 @@ constexpr namedStep kSteps[] = {
 
 }  // namespace
 
-int64_t Left(const ColonyNeed& n) { return std::max<int64_t>(0, n.Required - n.Provided); }
+int64_t Left(const ColonyNeed& n) { return std::max<int64_t>(0, base::SatSub(n.Required, n.Provided)); }
 
 int64_t Remaining(const Site& site) {
   int64_t sum = 0;
-  for (const ColonyNeed& n : site.Needs) sum += Left(n);
+  for (const ColonyNeed& n : site.Needs) sum = base::SatAdd(sum, Left(n));
   return sum;
 }
 

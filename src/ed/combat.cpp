@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/format.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/numbers.h"
@@ -129,7 +130,7 @@ void bounty(State& s, const ev& e, Kill& k) {
   if (seen != s.targets.end() && e.Timestamp.Sub(seen->second.at) < kRankMemory) {
     k.Rank = seen->second.rank;
   }
-  s.Combat.UnclaimedBounty += k.Reward;
+  s.Combat.UnclaimedBounty = base::SatAdd(s.Combat.UnclaimedBounty, k.Reward);
 }
 
 void bond(State& s, const ev& e, Kill& k) {
@@ -145,7 +146,7 @@ void bond(State& s, const ev& e, Kill& k) {
     // The game writes the localised form only for factions named by a "$...;" key.
     k.Ship = e.VictimFactionLoc.empty() ? e.VictimFaction : e.VictimFactionLoc;
   }
-  s.Combat.UnclaimedBonds += k.Reward;
+  s.Combat.UnclaimedBonds = base::SatAdd(s.Combat.UnclaimedBonds, k.Reward);
 }
 
 void pvp(const ev& e, Kill& k) {
@@ -189,7 +190,7 @@ void redeemed(State& s, const ev& e) {
   if (gross >= kClearShare * static_cast<double>(*counter)) {
     *counter = 0;
   } else {
-    *counter -= static_cast<int64_t>(gross);
+    *counter = base::SatSub(*counter, base::TruncateToInt64(gross));
   }
 }
 
@@ -197,7 +198,7 @@ void redeemed(State& s, const ev& e) {
 
 double KillWeight(int64_t own, int64_t victim) {
   if (victim < 0) return 0;
-  int64_t d = victim - std::min(own, kEliteIndex);
+  int64_t d = base::SatSub(victim, std::min(own, kEliteIndex));
   if (d >= 1) return 1;
   if (d == 0) return 0.5;
   if (d == -1) return 0.2;
@@ -237,15 +238,15 @@ CombatEstimate EstimateCombat(const State& s) {
   const combatPoint* from = &last;
   for (auto it = s.combatPts.rbegin(); it != s.combatPts.rend() && it->rank == est.Rank; ++it) {
     from = &*it;
-    if (it->prog <= last.prog - 3) break;
+    if (it->prog <= base::SatSub(last.prog, 3)) break;
   }
-  int64_t span = last.prog - from->prog;
+  int64_t span = base::SatSub(last.prog, from->prog);
   double dW = last.cumW - from->cumW;
   if (span < 1 || dW <= 0) return est;
   est.Rate = static_cast<double>(span) / dW;
   est.Gain = (s.cumW - last.cumW) * est.Rate;
   double toGo = std::max(0.0, 100.0 - static_cast<double>(est.Progress) - est.Gain);
-  est.KillsToGo = static_cast<int64_t>(std::ceil(toGo / est.Rate));
+  est.KillsToGo = base::TruncateToInt64(std::ceil(toGo / est.Rate));
   est.Span = span;
   return est;
 }

@@ -49,7 +49,7 @@ struct systemRef {
 };
 
 struct missionRef {
-  int64_t MissionID = 0;
+  uint64_t MissionID = 0;  // the game also writes 18446744073709551615
 };
 
 struct carrierFinance {
@@ -182,7 +182,7 @@ struct ev {
   int64_t Count = 0;                 // "Count"
   int64_t TotalCost = 0;             // "TotalCost"
   double BrokerPct = 0;              // "BrokerPercentage"
-  int64_t MissionID = 0;             // "MissionID"
+  uint64_t MissionID = 0;            // "MissionID"
   std::string LocalisedName;         // "LocalisedName"
   std::string TargetFaction;         // "TargetFaction"
   std::string TargetTypeLoc;         // "TargetType_Localised"

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "base/saturate.h"
 #include "ed/event.h"
 #include "ed/state.h"
 #include "ed/values.h"
@@ -93,8 +94,8 @@ SystemValue System::Value() const {
   for (const auto& [id, body] : Bodies) {
     if (body->NavBeacon) continue;
     int64_t now = body->Value();
-    v.Now += now;
-    v.Mapped += body->WorthMapping() ? body->MapValue() : now;
+    v.Now = base::SatAdd(v.Now, now);
+    v.Mapped = base::SatAdd(v.Mapped, body->WorthMapping() ? body->MapValue() : now);
   }
   return v;
 }
@@ -126,7 +127,7 @@ std::string shortBodyName(std::string_view systemName, std::string_view bodyName
 int64_t Unsold(const State& s) {
   int64_t total = 0;
   for (const auto& [system, bodies] : s.unsold) {
-    for (const auto& [id, body] : bodies) total += body.Value;
+    for (const auto& [id, body] : bodies) total = base::SatAdd(total, body.Value);
   }
   return total;
 }

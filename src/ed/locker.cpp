@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -23,7 +25,7 @@ struct lockerFile {
 };
 
 std::optional<lockerFile> decodeLocker(std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return std::nullopt;
   json::Fields f(doc->root());
   lockerFile l;
@@ -37,7 +39,10 @@ std::optional<lockerFile> decodeLocker(std::string_view content) {
 textMap<int64_t> countLocker(const lockerFile& l) {
   textMap<int64_t> counts;
   for (const std::vector<nameCount>* list : {&l.Items, &l.Components, &l.Consumables, &l.Data}) {
-    for (const nameCount& item : *list) counts[base::ToLower(item.Name)] += item.Count;
+    for (const nameCount& item : *list) {
+      int64_t& count = counts[base::ToLower(item.Name)];
+      count = base::SatAdd(count, item.Count);
+    }
   }
   return counts;
 }

@@ -1,9 +1,9 @@
 #include "ed/materials.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "base/utf.h"
 #include "ed/event.h"
@@ -16,7 +16,7 @@ namespace ostrevane::ed {
 namespace {
 
 void subtractAll(State& s, std::span<const nameCount> used) {
-  for (const nameCount& m : used) matAdd(s, m.Name, -m.Count);
+  for (const nameCount& m : used) matAdd(s, m.Name, base::SatNeg(m.Count));
 }
 
 void replaceAll(State& s, const ev& e) {
@@ -63,9 +63,7 @@ void matAdd(State& s, std::string_view name, int64_t change) {
   std::string key = matKey(name);
   auto it = s.mats.find(key);
   int64_t old = it == s.mats.end() ? 0 : it->second;
-  // Counts come from the journal; saturate rather than overflow on absurd values.
-  int64_t sum = 0;
-  if (__builtin_add_overflow(old, change, &sum)) sum = change > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  int64_t sum = base::SatAdd(old, change);
   s.mats.insert_or_assign(std::move(key), sum < 1 ? 0 : sum);
 }
 
@@ -76,9 +74,9 @@ void applyMaterials(State& s, const ev& e) {
   } else if (name == "MaterialCollected") {
     matAdd(s, e.Name, e.Count);
   } else if (name == "MaterialDiscarded") {
-    matAdd(s, e.Name, -e.Count);
+    matAdd(s, e.Name, base::SatNeg(e.Count));
   } else if (name == "MaterialTrade") {
-    matAdd(s, e.Paid.Material, -e.Paid.Quantity);
+    matAdd(s, e.Paid.Material, base::SatNeg(e.Paid.Quantity));
     matAdd(s, e.Received.Material, e.Received.Quantity);
   } else if (name == "EngineerCraft") {
     subtractAll(s, e.Ingredients);

@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
@@ -69,7 +70,7 @@ int64_t wholeNumber(std::string_view text) {
   return n;
 }
 
-Mission* find(State& s, int64_t id) {
+Mission* find(State& s, uint64_t id) {
   auto it = s.missions.find(id);
   return it == s.missions.end() ? nullptr : it->second.get();
 }
@@ -105,13 +106,13 @@ void redirected(State& s, const ev& e) {
   m->ReturnTo = e.NewDestinationStation;
   m->ReturnSys = e.NewDestinationSystem;
   if (!m->Massacre) return;
-  if (!m->Thargoid && m->Kills < m->Need) m->Assisted = m->Need - m->Kills;
+  if (!m->Thargoid && m->Kills < m->Need) m->Assisted = base::SatSub(m->Need, m->Kills);
   m->Kills = m->Need;
 }
 
 // The list the game writes at start: what it does not name is gone.
 void listed(State& s, const ev& e) {
-  std::set<int64_t> live;
+  std::set<uint64_t> live;
   for (const missionRef& r : e.Active) live.insert(r.MissionID);
   for (const missionRef& r : e.Complete) {
     live.insert(r.MissionID);
@@ -215,7 +216,7 @@ MissionTally MissionProgress(const State& s, const Mission& m) {
   if ((m.Kind == "SOURCE" || m.Kind == "MINE") && !m.Commodity.empty() && m.Count > 0) {
     int64_t held = 0;
     for (const CargoItem& c : s.Cargo) {
-      if (c.Name == m.Commodity && !c.Stolen && c.MissionID == 0) held += c.Count;
+      if (c.Name == m.Commodity && !c.Stolen && c.MissionID == 0) held = base::SatAdd(held, c.Count);
     }
     return {std::min(m.Count, held), m.Count, "T IN HOLD", true};
   }
@@ -225,7 +226,7 @@ MissionTally MissionProgress(const State& s, const Mission& m) {
 int64_t MissionCargo(const State& s, const Mission& m) {
   int64_t tons = 0;
   for (const CargoItem& c : s.Cargo) {
-    if (c.MissionID == m.ID) tons += c.Count;
+    if (c.MissionID == m.ID) tons = base::SatAdd(tons, c.Count);
   }
   return tons;
 }
@@ -236,16 +237,16 @@ std::optional<Stack> stackFor(const State& s, std::string_view target, base::Tim
   std::map<std::string_view, GiverRow> rows;
   eachInStack(s, target, now, [&](const Mission& m) {
     ++st.Missions;
-    st.Reward += m.Reward;
+    st.Reward = base::SatAdd(st.Reward, m.Reward);
     st.TargetType = m.TargetType;
     st.Thargoid = m.Thargoid;
     if (st.System.empty()) st.System = m.System;
     GiverRow& row = rows[m.Giver];
     row.Faction = m.Giver;
     ++row.Missions;
-    row.Need += m.Need;
-    row.Kills += m.Kills;
-    row.Reward += m.Reward;
+    row.Need = base::SatAdd(row.Need, m.Need);
+    row.Kills = base::SatAdd(row.Kills, m.Kills);
+    row.Reward = base::SatAdd(row.Reward, m.Reward);
     if (m.Done) {
       ++row.Done;
       ++st.Done;
@@ -256,12 +257,12 @@ std::optional<Stack> stackFor(const State& s, std::string_view target, base::Tim
   if (st.Missions == 0) return std::nullopt;
   for (auto& [giver, row] : rows) {
     st.Need = std::max(st.Need, row.Need);
-    st.Remaining = std::max(st.Remaining, row.Need - row.Kills);
+    st.Remaining = std::max(st.Remaining, base::SatSub(row.Need, row.Kills));
     st.Givers.push_back(std::move(row));
   }
   // Rows are made in faction order; a stable sort keeps that order among equal debts.
   std::ranges::stable_sort(st.Givers, std::greater{},
-                           [](const GiverRow& r) { return r.Need - r.Kills; });
+                           [](const GiverRow& r) { return base::SatSub(r.Need, r.Kills); });
   return st;
 }
 

@@ -14,7 +14,7 @@ namespace ostrevane::ed {
 
 // One accepted mission; missions of State, by mission id.
 struct Mission {
-  int64_t ID = 0;
+  uint64_t ID = 0;
   std::string Kind;        // kind label ("KILL", "ON FOOT", ...)
   std::string Title;       // the localised name without its markup tags
   std::string Giver;       // the giving faction

@@ -6,13 +6,14 @@
 #include "base/unicase.h"
 #include "ed/jsonread.h"
 #include "ed/state.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
 namespace json = base::json;
 
 bool ApplyNavRoute(State& s, std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return false;
   json::Fields f(doc->root());
   std::vector<Hop> hops;

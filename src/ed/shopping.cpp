@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/engineering_data.h"
 #include "ed/pins.h"
@@ -29,15 +30,18 @@ Need newLine(std::string_view key) {
 
 }  // namespace
 
-int64_t Need::Short() const { return std::max<int64_t>(Need - Have, 0); }
+int64_t Need::Short() const { return std::max<int64_t>(base::SatSub(Need, Have), 0); }
 
 int64_t Have(const State& s, std::string_view key) {
   std::string k = base::ToLower(key);
   int64_t held = 0;
   for (const CargoItem& item : s.Cargo) {
-    if (item.Name == k && item.MissionID == 0) held += item.Count;
+    if (item.Name == k && item.MissionID == 0) held = base::SatAdd(held, item.Count);
   }
-  return held + countOf(s.mats, k) + countOf(s.locker, k) + countOf(s.backpack, k);
+  for (const textMap<int64_t>* counts : {&s.mats, &s.locker, &s.backpack}) {
+    held = base::SatAdd(held, countOf(*counts, k));
+  }
+  return held;
 }
 
 std::vector<Need> Needs(const State& s, std::span<const Pin> pins) {
@@ -50,7 +54,7 @@ std::vector<Need> Needs(const State& s, std::span<const Pin> pins) {
     for (const ingredientUse& use : row->Ingredients) {
       auto it = std::ranges::find(lines, use.Key, &Need::Key);
       if (it == lines.end()) it = lines.insert(lines.end(), newLine(use.Key));
-      it->Need += int64_t{use.Count} * rolls;
+      it->Need = base::SatAdd(it->Need, base::SatMul(use.Count, rolls));
     }
   }
   for (Need& line : lines) line.Have = Have(s, line.Key);

@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "ed/dispatch.h"
 #include "ed/event.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -23,7 +24,7 @@ bool ApplyLine(State& s, std::string_view line) {
   if (h == nullptr) return false;
   if (h->Line != nullptr) return h->Line(s, line);
 
-  std::expected<base::json::Document, std::string> doc = base::json::Parse(line);
+  std::expected<base::json::Document, std::string> doc = base::json::Parse(skipPadding(line));
   if (!doc) return false;
   ev e;
   if (!decodeEvent(doc->root(), e)) return false;

@@ -74,7 +74,7 @@ struct State {
   std::vector<CargoItem> Cargo;         // the ship's cargo
   int64_t DockedMarket = 0;             // market id of the station docked at; 0 when not docked
   std::unique_ptr<ed::Carrier> Carrier; // the commander's fleet carrier
-  std::map<int64_t, std::unique_ptr<Mission>> missions;  // accepted missions by mission id
+  std::map<uint64_t, std::unique_ptr<Mission>> missions;  // accepted missions by mission id
   textMap<int64_t> mats;                // engineering material counts by material key
   bool matsKnown = false;               // a full material list has been seen
   std::set<std::string, std::less<>> analysed;  // species keys the commander has analysed

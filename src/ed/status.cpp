@@ -9,6 +9,7 @@
 #include "ed/exobiology.h"
 #include "ed/jsonread.h"
 #include "ed/state.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -21,7 +22,7 @@ constexpr int64_t kSamplesPerAnalysis = 3;
 
 // Decodes a status snapshot; nullopt when it does not decode.
 std::optional<Status> decodeStatus(std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return std::nullopt;
   json::Fields f(doc->root());
   Status st;

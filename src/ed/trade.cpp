@@ -4,6 +4,7 @@
 #include <expected>
 
 #include "base/json.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/jsonread.h"
@@ -35,8 +36,8 @@ bool listed(const std::array<std::string_view, N>& names, std::string_view name)
 void addBasis(Trade& t, std::string_view key, int64_t tons, int64_t credits) {
   auto it = t.basis.find(key);
   if (it == t.basis.end()) it = t.basis.emplace(std::string(key), costBasis{}).first;
-  it->second.Count += tons;
-  it->second.Cost += credits;
+  it->second.Count = base::SatAdd(it->second.Count, tons);
+  it->second.Cost = base::SatAdd(it->second.Cost, credits);
 }
 
 // Keeps the average price of what stays: tons leave, the rest is valued at the
@@ -49,7 +50,7 @@ void keepTons(Trade& t, std::map<std::string, costBasis, std::less<>>::iterator 
     return;
   }
   int64_t avg = b.Cost / b.Count;
-  b = {kept, avg * kept};
+  b = {kept, base::SatMul(avg, kept)};
 }
 
 void reduceBasis(Trade& t, std::string_view key, int64_t tons) {
@@ -139,14 +140,14 @@ int64_t AvgPaid(const Trade& t, std::string_view key) {
 int64_t InHold(const State& s, std::string_view key) {
   int64_t tons = 0;
   for (const CargoItem& c : s.Cargo) {
-    if (c.Name == key && c.MissionID == 0) tons += c.Count;
+    if (c.Name == key && c.MissionID == 0) tons = base::SatAdd(tons, c.Count);
   }
   return tons;
 }
 
 int64_t HoldUsed(const State& s) {
   int64_t tons = 0;
-  for (const CargoItem& c : s.Cargo) tons += c.Count;
+  for (const CargoItem& c : s.Cargo) tons = base::SatAdd(tons, c.Count);
   return tons;
 }
 
@@ -170,7 +171,7 @@ void applyTrade(State& s, const ev& e) {
 }
 
 bool ApplyMarket(State& s, std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return false;
   auto m = std::make_unique<ed::Market>();
   json::Fields f(doc->root());
@@ -188,7 +189,7 @@ bool ApplyMarket(State& s, std::string_view content) {
 }
 
 bool ApplyCargo(State& s, std::string_view content) {
-  std::expected<json::Document, std::string> doc = json::Parse(content);
+  std::expected<json::Document, std::string> doc = json::Parse(skipPadding(content));
   if (!doc) return false;
   json::Fields f(doc->root());
   std::string vessel = "Ship";

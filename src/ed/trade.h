@@ -55,7 +55,7 @@ struct CargoItem {
   int64_t Count = 0;      // tons
   bool Stolen = false;
   bool Mission = false;   // carried for a mission
-  int64_t MissionID = 0;  // 0 when carried for none
+  uint64_t MissionID = 0; // 0 when carried for none
 };
 
 // The identity of a commodity: trimmed, lower case, without a leading "$", a
@@ -82,9 +82,11 @@ std::optional<MarketItem> SoldHere(const State& s, std::string_view key);
 // Journal steps, run by the dispatcher under Mu: "MarketBuy", "MarketSell", "EjectCargo".
 void applyTrade(State& s, const ev& e);
 
-// Snapshots, called by the watcher under Mu. "Market.json": true when taken (valid JSON
-// with a market id). "Cargo.json": false only when the text is not valid JSON. A taken
-// snapshot raises Version.
+// Snapshots, called by the watcher under Mu; false changes nothing. "Market.json": true
+// when taken (it decodes and has a market id), which raises Version. "Cargo.json": false
+// when it does not decode (not JSON, or a "Vessel" or "Inventory" of the wrong kind);
+// true for the hold of another vessel, which changes nothing, Version included; else the
+// hold is replaced and Version rises.
 bool ApplyMarket(State& s, std::string_view content);
 bool ApplyCargo(State& s, std::string_view content);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/saturate.h"
 #include "ed/table_lookup.h"
 
 namespace ostrevane::ed {
@@ -170,7 +171,7 @@ int64_t StarValue(std::string_view starClass, bool firstDiscovery, double solarM
   }
   double v = k + solarMasses * k / 66.25;
   if (firstDiscovery) v = v * 2.6;
-  return static_cast<int64_t>(base::RoundHalfAwayFromZero(v));
+  return base::TruncateToInt64(base::RoundHalfAwayFromZero(v));
 }
 
 int64_t PlanetValue(std::string_view planetClass, bool terraformable, bool firstDiscovery,
@@ -189,7 +190,7 @@ int64_t PlanetValue(std::string_view planetClass, bool terraformable, bool first
   }
   v = std::max(500.0, v);
   if (firstDiscovery) v = v * 2.6;
-  return static_cast<int64_t>(base::RoundHalfAwayFromZero(v));
+  return base::TruncateToInt64(base::RoundHalfAwayFromZero(v));
 }
 
 bool Valuable(std::string_view planetClass) {

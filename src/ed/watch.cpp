@@ -12,6 +12,7 @@
 #include "ed/state.h"
 #include "ed/status.h"
 #include "ed/trade.h"
+#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -122,7 +123,7 @@ Watcher NewWatcher(std::string dir, State& s) {
 }
 
 bool jsonOK(std::string_view text) {
-  std::string_view t = trimmed(text);
+  std::string_view t = trimmed(skipPadding(text));
   return t.size() >= 2 && t.front() == '{' && t.back() == '}';
 }
 

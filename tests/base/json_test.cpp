@@ -352,6 +352,30 @@ TEST(Json, BrokenJsonIsAnErrorValue) {
   EXPECT_EQ(Parse("{} x").error(), "invalid JSON at byte 3: extra data");
 }
 
+// Broken bytes are read as U+FFFD (three bytes each), but an error names the byte of the
+// text as it was given.
+TEST(Json, ErrorOffsetsCountTheBytesGiven) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"after four broken bytes", "[\"\xff\xff\xff\xff\" x]", "invalid JSON at byte 8: syntax error"},
+      {"a broken byte outside a string", "[1, \xff]", "invalid JSON at byte 4: syntax error"},
+      {"after valid multi-byte text and a broken byte", "[\"\xC3\xA9\xfe\", \"\xE2\x82\xAC\" x]",
+       "invalid JSON at byte 14: syntax error"},
+      {"extra data after a broken byte", "\"\xff\" 1", "invalid JSON at byte 4: extra data"},
+      {"a lone surrogate escape after a broken byte", "[\"\xff\", \"\\ud800\" x]",
+       "invalid JSON at byte 15: syntax error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Parse(c.text);
+    ASSERT_FALSE(doc.has_value());
+    EXPECT_EQ(doc.error(), c.error);
+  }
+}
+
 TEST(Json, NestingDepthIsLimited) {
   auto nested = [](std::size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');

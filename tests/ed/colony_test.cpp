@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,31 @@ TEST(Colony, RealLines) {
   EXPECT_EQ(site->YouGave, 1552);
   EXPECT_EQ(Remaining(*site), 0);
   EXPECT_DOUBLE_EQ(site->Progress, 1);
+}
+
+TEST(Colony, FiguresHoldAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const std::string report =
+      R"({ "timestamp":"2025-06-20T21:00:00Z", "event":"ColonisationConstructionDepot", "MarketID":42,)"
+      R"( "ResourcesRequired":[ { "Name":"$steel_name;", "RequiredAmount":9223372036854775807, "ProvidedAmount":-9223372036854775808 },)"
+      R"( { "Name":"$gold_name;", "RequiredAmount":9223372036854775807, "ProvidedAmount":0 } ] })";
+  State s;
+  feed(s, {report});
+  const Site* site = ActiveSite(s);
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(Left(site->Needs[0]), kMax);
+  EXPECT_EQ(Remaining(*site), kMax);
+
+  feed(s, {contribution(R"({ "Name":"$gold_name;", "Amount":9223372036854775807 }, )"
+                        R"({ "Name":"$gold_name;", "Amount":9223372036854775807 })")});
+  EXPECT_EQ(site->Needs[1].Provided, kMax);
+  EXPECT_EQ(site->YouGave, kMax);
+  feed(s, {contribution(R"({ "Name":"$titanium_name;", "Amount":5 })")});
+  EXPECT_EQ(site->YouGave, kMax);
+  EXPECT_EQ(Left(site->Needs[1]), 0);
+  EXPECT_EQ(Remaining(*site), kMax);
+  EXPECT_GE(site->Progress, 0.0);
+  EXPECT_LE(site->Progress, 1.0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "base/format.h"
 #include "ed/journal_lines.h"
@@ -395,6 +397,86 @@ TEST(Combat, SessionBoundaries) {
   feed(s, 1, "Died");
   EXPECT_EQ(s.Combat.UnclaimedBounty, 0);
   EXPECT_EQ(s.Combat.Log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ostrevane::ed
+
+namespace ostrevane::ed {
+namespace {
+
+// Hand-edited or corrupt journals can carry any 64-bit figure: the counters hold at the
+// ends of the range instead of wrapping to the other sign.
+TEST(Combat, FiguresHoldAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Line {
+    const char* event;
+    const char* members;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    int64_t bounty, bonds;  // from 1,000 each
+  } cases[] = {
+      {"bounties past the top",
+       {{"Bounty", R"("Target":"viper", "TotalReward":9223372036854775807, "VictimFaction":"A")"},
+        {"Bounty", R"("Target":"viper", "TotalReward":9223372036854775807, "VictimFaction":"A")"}},
+       kMax, 1000},
+      {"bounties past the bottom",
+       {{"Bounty", R"("Target":"viper", "TotalReward":-9223372036854775808, "VictimFaction":"A")"},
+        {"Bounty", R"("Target":"viper", "TotalReward":-9223372036854775808, "VictimFaction":"A")"}},
+       kMin, 1000},
+      {"bonds past the top",
+       {{"FactionKillBond", R"("Reward":9223372036854775807, "VictimFaction":"A")"},
+        {"FactionKillBond", R"("Reward":9223372036854775807, "VictimFaction":"A")"}},
+       1000, kMax},
+      {"bonds past the bottom",
+       {{"FactionKillBond", R"("Reward":-9223372036854775808, "VictimFaction":"A")"},
+        {"FactionKillBond", R"("Reward":-9223372036854775808, "VictimFaction":"A")"}},
+       1000, kMin},
+      {"a huge negative hand-in", {{"RedeemVoucher", R"("Type":"bounty", "Amount":-1e300)"}}, kMax, 1000},
+      {"a hand-in of the smallest integer",
+       {{"RedeemVoucher", R"("Type":"CombatBond", "Amount":-9223372036854775808)"}}, 1000, kMax},
+      {"a huge hand-in clears", {{"RedeemVoucher", R"("Type":"bounty", "Amount":1e300)"}}, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    s.Combat.UnclaimedBounty = 1000;
+    s.Combat.UnclaimedBonds = 1000;
+    int64_t t = 0;
+    for (const Line& l : c.lines) feed(s, ++t, l.event, l.members);
+    EXPECT_EQ(s.Combat.UnclaimedBounty, c.bounty);
+    EXPECT_EQ(s.Combat.UnclaimedBonds, c.bonds);
+  }
+}
+
+TEST(Combat, EstimateOnExtremeRanksAndProgress) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(KillWeight(std::numeric_limits<int64_t>::min(), 0), 1);
+  EXPECT_EQ(KillWeight(0, kMax), 1);
+  struct Case {
+    const char* name;
+    int64_t rank, from, to;  // the combat rank, the progress of the two checkpoints
+    int64_t span, killsToGo;
+  } cases[] = {
+      {"progress from the bottom of the range", 5, std::numeric_limits<int64_t>::min(),
+       std::numeric_limits<int64_t>::min() + 1, 1, kMax},
+      {"a span over the whole range", 5, std::numeric_limits<int64_t>::min(), kMax, kMax, 0},
+      {"the smallest rank", std::numeric_limits<int64_t>::min(), 10, 11, 1, 89},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    feed(s, 0, "Rank", base::Sprintf(R"("Combat":%d)", c.rank));
+    checkpoint(s, 1, c.from);
+    kill(s, 2, 8);  // above any rank held: weight 1
+    checkpoint(s, 3, c.to);
+    CombatEstimate est = EstimateCombat(s);
+    EXPECT_EQ(est.Span, c.span);
+    EXPECT_EQ(est.KillsToGo, c.killsToGo);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "ed/state.h"
@@ -419,6 +420,36 @@ TEST(Exploration, ShortNames) {
     SCOPED_TRACE(std::string(c.system) + " / " + c.body);
     EXPECT_EQ(shortBodyName(c.system, c.body), c.want);
   }
+}
+
+TEST(Exploration, ValuesHoldAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int64_t got, want;
+  } cases[] = {
+      {"a star of 1e300 solar masses", StarValue("K", true, 1e300), kMax},
+      {"a star of -1e300 solar masses", StarValue("K", false, -1e300), std::numeric_limits<int64_t>::min()},
+      {"a star of NaN solar masses", StarValue("K", false, kNaN), 0},
+      {"a planet of 1e300 earth masses", PlanetValue("Water world", true, true, true, true, true, 1e300), kMax},
+      {"a planet of the largest double", PlanetValue("Icy body", false, false, false, false, false, 1.7e308), kMax},
+      {"a planet of NaN earth masses", PlanetValue("Icy body", false, false, false, false, false, kNaN), 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.got, c.want);
+  }
+
+  State s;
+  ASSERT_TRUE(ApplyLine(s, jumpTo("Sol", 10)));
+  const std::string seen = R"(,"WasDiscovered":true,"WasMapped":false)";
+  ASSERT_TRUE(ApplyLine(s, scanLine(0, "Sol", R"("StarType":"K","StellarMass":1e300)" + seen)));
+  ASSERT_TRUE(ApplyLine(s, scanLine(1, "Sol 1", R"("PlanetClass":"Water world","MassEM":1e300)" + seen)));
+  SystemValue v = s.Sys->Value();
+  EXPECT_EQ(v.Now, kMax);
+  EXPECT_EQ(v.Mapped, kMax);
+  EXPECT_EQ(Unsold(s), kMax);
 }
 
 }  // namespace

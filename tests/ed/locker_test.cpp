@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,12 @@ TEST(Locker, AcceptAndRefuse) {
       {"a list of the wrong kind", R"({"Items":{"Name":"push"}})", false, before},
       {"a count of the wrong kind", R"({"Items":[{"Name":"push","Count":"2"}]})", false, before},
       {"not JSON", R"({"Items":[)", false, before},
+      {"counts summed past the top",
+       R"({"Items":[{"Name":"push","Count":9223372036854775807}],"Data":[{"Name":"push","Count":9223372036854775807}]})",
+       true, {{"push", 9223372036854775807}}},
+      {"counts summed past the bottom",
+       R"({"Items":[{"Name":"push","Count":-9223372036854775808},{"Name":"push","Count":-1}]})",
+       true, {{"push", std::numeric_limits<int64_t>::min()}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

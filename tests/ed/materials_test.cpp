@@ -175,5 +175,39 @@ TEST(Materials, RealJournalLines) {
                           Pair("yttrium", 0)));
 }
 
+TEST(Materials, CountsHoldAtTheIntegerRange) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> events;  // event name, members
+    int64_t iron;
+  };
+  const Case cases[] = {
+      {"collected past the top",
+       {{"MaterialCollected", R"("Name":"iron","Count":9223372036854775807)"},
+        {"MaterialCollected", R"("Name":"iron","Count":9223372036854775807)"}},
+       9223372036854775807},
+      {"discarding the smallest integer",
+       {{"MaterialCollected", R"("Name":"iron","Count":5)"},
+        {"MaterialDiscarded", R"("Name":"iron","Count":-9223372036854775808)"}},
+       9223372036854775807},
+      {"paying the smallest integer",
+       {{"MaterialTrade", R"("Paid":{"Material":"iron","Quantity":-9223372036854775808},"Received":{"Material":"tin","Quantity":1})"}},
+       9223372036854775807},
+      {"crafting with the smallest integer",
+       {{"EngineerCraft", R"("Ingredients":[{"Name":"iron","Count":-9223372036854775808}])"}},
+       9223372036854775807},
+      {"synthesis of the largest integer",
+       {{"MaterialCollected", R"("Name":"iron","Count":5)"},
+        {"Synthesis", R"("Materials":[{"Name":"iron","Count":9223372036854775807}])"}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const auto& [event, body] : c.events) apply(s, event, body);
+    EXPECT_EQ(s.mats["iron"], c.iron);
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ed

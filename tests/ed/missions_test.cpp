@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "base/format.h"
@@ -32,7 +33,7 @@ void bounty(State& s, int64_t t, std::string_view faction) {
   feed(s, t, "Bounty", base::Sprintf(R"("Target":"viper", "TotalReward":100, "VictimFaction":"%s")", faction));
 }
 
-const Mission& mission(const State& s, int64_t id) { return *s.missions.at(id); }
+const Mission& mission(const State& s, uint64_t id) { return *s.missions.at(id); }
 
 TEST(Missions, Kind) {
   struct Case {
@@ -391,6 +392,78 @@ TEST(Missions, SampleLifecycle) {
     for (const std::string& line : sampleLines(file)) ASSERT_TRUE(ApplyLine(s, line));
   }
   EXPECT_EQ(s.missions.size(), 6u);  // the samples name other missions than those accepted
+}
+
+TEST(Missions, StackFiguresHoldAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    const char* name;
+    int64_t kills1, kills2, reward1, reward2;  // two missions of one giver
+    int64_t need, remaining, reward;
+  } cases[] = {
+      {"kills asked past the top", kMax, kMax, 1, 1, kMax, kMax - 1, 2},
+      {"rewards past the top", 2, 3, kMax, kMax, 5, 4, kMax},
+      {"rewards past the bottom", 2, 3, kMin, kMin, 5, 4, kMin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    massacre(s, 0, 1, "A", "P", c.kills1, c.reward1);
+    massacre(s, 1, 2, "A", "P", c.kills2, c.reward2);
+    bounty(s, 2, "P");
+    std::optional<Stack> st = stackFor(s, "P", clockAt(3));
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->Need, c.need);
+    EXPECT_EQ(st->Remaining, c.remaining);
+    EXPECT_EQ(st->Reward, c.reward);
+    ASSERT_EQ(st->Givers.size(), 1u);
+    EXPECT_EQ(st->Givers[0].Reward, c.reward);
+  }
+}
+
+TEST(Missions, CargoTonsHoldAtTheIntegerRange) {
+  State s;
+  feed(s, 0, "MissionAccepted", R"("MissionID":3, "Name":"Mission_Collect", "Commodity":"gold", "Count":10)");
+  ASSERT_TRUE(ApplyCargo(s, R"({ "Inventory":[
+      { "Name":"gold", "Count":9223372036854775807, "Stolen":0 }, { "Name":"gold", "Count":9223372036854775807, "Stolen":0 },
+      { "Name":"tea", "Count":9223372036854775807, "Stolen":0, "MissionID":3 },
+      { "Name":"tea", "Count":9223372036854775807, "Stolen":0, "MissionID":3 } ] })"));
+  EXPECT_EQ(MissionProgress(s, mission(s, 3)).Done, 10);
+  EXPECT_EQ(MissionCargo(s, mission(s, 3)), std::numeric_limits<int64_t>::max());
+}
+
+// At login the game lists colonisation missions under the largest unsigned 64-bit id;
+// such a list must still be reconciled, and that mission is kept like any other.
+TEST(Missions, ListWithTheLargestUnsignedID) {
+  constexpr uint64_t kColonisation = 18446744073709551615u;
+  State s;
+  feed(s, 0, "MissionAccepted", R"("MissionID":925254364, "Name":"Mission_OnFoot_Salvage_MB_name")");
+  feed(s, 0, "MissionAccepted", R"("MissionID":925254464, "Name":"Mission_OnFoot_RebootRestore_MB_name")");
+  feed(s, 0, "MissionAccepted", R"("MissionID":925200000, "Name":"Mission_Courier_name")");  // stale
+  feed(s, 0, "MissionAccepted", R"("MissionID":18446744073709551615, "Name":"Mission_Delivery_name")");
+  ASSERT_EQ(s.missions.size(), 4u);
+  std::string line =
+      R"({ "timestamp":"2024-05-01T10:05:00Z", "event":"Missions", "Active":[ { "MissionID":925254364, )"
+      R"("Name":"Mission_OnFoot_Salvage_MB_name", "PassengerMission":false, "Expires":17611 }, )"
+      R"({ "MissionID":18446744073709551615, "Name":"Mission_Delivery_name", "PassengerMission":false, )"
+      R"("Expires":0 } ], "Failed":[  ], "Complete":[ { "MissionID":925254464, )"
+      R"("Name":"Mission_OnFoot_RebootRestore_MB_name", "PassengerMission":false, "Expires":0 } ] })";
+  ASSERT_TRUE(ApplyLine(s, line));
+  EXPECT_EQ(s.missions.size(), 3u);
+  EXPECT_FALSE(s.missions.contains(925200000u));
+  EXPECT_TRUE(mission(s, 925254464).Done);
+  EXPECT_FALSE(mission(s, 925254364).Done);
+  ASSERT_TRUE(s.missions.contains(kColonisation));
+  EXPECT_FALSE(s.missions.at(kColonisation)->Done);
+
+  ASSERT_TRUE(ApplyCargo(s, R"({ "Inventory":[ { "Name":"steel", "Count":7, "Stolen":0, "MissionID":18446744073709551615 } ] })"));
+  ASSERT_EQ(s.Cargo.size(), 1u);
+  EXPECT_TRUE(s.Cargo[0].Mission);
+  EXPECT_EQ(MissionCargo(s, *s.missions.at(kColonisation)), 7);
+
+  feed(s, 10, "MissionCompleted", R"("MissionID":18446744073709551615)");
+  EXPECT_FALSE(s.missions.contains(kColonisation));
 }
 
 }  // namespace

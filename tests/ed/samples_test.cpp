@@ -96,5 +96,65 @@ TEST(Samples, SnapshotsAreAccepted) {
   EXPECT_TRUE(ApplyBackpack(s, slurp(kSamples / "Backpack.json")));
 }
 
+// After a crash the game leaves runs of NUL bytes before its next line (8 and 28,170 were
+// seen), and a file can start with a UTF-8 byte-order mark: the line or snapshot behind
+// them is read as it is without them.
+const std::pair<const char*, std::string> kPaddings[] = {
+    {"8 NULs", std::string(8, '\0')},
+    {"28170 NULs", std::string(28170, '\0')},
+    {"a byte-order mark", "\xEF\xBB\xBF"},
+    {"a byte-order mark after NULs", std::string(3, '\0') + "\xEF\xBB\xBF"},
+};
+
+TEST(Samples, LinesBehindPaddingAreTaken) {
+  int tried = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kSamples)) {
+    if (entry.path().extension() != ".jsonl") continue;
+    std::istringstream lines(slurp(entry.path()));
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+      State plain;
+      if (!ApplyLine(plain, line)) continue;
+      SCOPED_TRACE(entry.path().filename().string() + " line " + std::to_string(n));
+      ++tried;
+      for (const auto& [name, padding] : kPaddings) {
+        SCOPED_TRACE(name);
+        State s;
+        EXPECT_TRUE(ApplyLine(s, padding + line));
+        EXPECT_EQ(s.Version, 1u);
+      }
+      break;  // the first taken line of each file
+    }
+  }
+  EXPECT_GT(tried, 50);
+
+  State s;
+  std::string docked = slurp(kSamples / "Docked.jsonl");
+  std::string first = docked.substr(0, docked.find('\n') + 1);
+  applyAll(s, "\xEF\xBB\xBF" + first + std::string(28170, '\0') + first);
+  EXPECT_EQ(s.Version, 2u) << "a journal that starts with a mark and holds a run of NULs";
+}
+
+TEST(Samples, SnapshotsBehindPaddingAreAccepted) {
+  using Apply = bool (*)(State&, std::string_view);
+  const std::pair<const char*, Apply> files[] = {
+      {"Status.json", ApplyStatus},   {"NavRoute.json", ApplyNavRoute},
+      {"Market.json", ApplyMarket},   {"Cargo.json", ApplyCargo},
+      {"ShipLocker.json", ApplyShipLocker}, {"Backpack.json", ApplyBackpack},
+  };
+  for (const auto& [file, apply] : files) {
+    SCOPED_TRACE(file);
+    std::string text = slurp(kSamples / file);
+    State plain;
+    ASSERT_TRUE(apply(plain, text));
+    for (const auto& [name, padding] : kPaddings) {
+      SCOPED_TRACE(name);
+      State s;
+      EXPECT_TRUE(apply(s, padding + text));
+      EXPECT_EQ(s.Version, plain.Version);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ed

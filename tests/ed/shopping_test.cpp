@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ TEST(Needs, OdysseyIngredientsFromLockerAndBackpack) {
                                       "manufacturinginstructions 1/0",
                                       "largecapacitypowerregulator 1/0", "suitschematic 1/1"));
   EXPECT_EQ(got[0].Kind, "OdysseyIngredient");
+}
+
+TEST(Have, HoldsAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    const char* name;
+    int64_t cargo, mats, locker, backpack;
+    int64_t have, shortBy;  // Short() of a need of 10
+  } cases[] = {
+      {"every store at the top", kMax, kMax, kMax, kMax, kMax, 0},
+      {"the locker at the bottom", 0, 0, kMin, kMin, kMin, kMax},
+      {"ends that cancel", kMax, 0, kMin, 0, -1, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    s.Cargo = {{.Name = "gold", .Count = c.cargo}};
+    s.mats = {{"gold", c.mats}};
+    s.locker = {{"gold", c.locker}};
+    s.backpack = {{"gold", c.backpack}};
+    EXPECT_EQ(Have(s, "gold"), c.have);
+    Need n;
+    n.Need = 10;
+    n.Have = c.have;
+    EXPECT_EQ(n.Short(), c.shortBy);
+  }
+  Need n;
+  n.Need = kMax;
+  n.Have = kMin;
+  EXPECT_EQ(n.Short(), kMax);
 }
 
 }  // namespace

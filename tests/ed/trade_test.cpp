@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "base/format.h"
@@ -196,6 +197,25 @@ TEST(Trade, CargoSnapshot) {
   EXPECT_EQ(Limpets(s), 16);
 }
 
+TEST(Trade, CargoSnapshotThatDoesNotDecodeChangesNothing) {
+  const char* cases[] = {
+      R"({ "Vessel":5, "Inventory":[ { "Name":"gold", "Count":1 } ] })",
+      R"({ "Vessel":"Ship", "Inventory":{ "Name":"gold", "Count":1 } })",
+      R"({ "Vessel":"Ship", "Inventory":[ { "Name":"gold", "Count":"1" } ] })",
+      R"({ "Vessel":"Ship", "Inventory":[ 7 ] })",
+      R"({ "Vessel":"Ship", "Inventory":[ { "Name":"gold", "Count":1 } ] )",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    State s;
+    s.Cargo = {{.Name = "tea", .Count = 4}};
+    EXPECT_FALSE(ApplyCargo(s, text));
+    EXPECT_EQ(s.Version, 0u);
+    ASSERT_EQ(s.Cargo.size(), 1u);
+    EXPECT_EQ(s.Cargo[0].Name, "tea");
+  }
+}
+
 // Goods that leave the hold without a sale (delivered, lost) must not keep their
 // basis: each taken cargo snapshot holds the basis to what the hold carries.
 TEST(Trade, CostBasisFollowsTheHold) {
@@ -247,6 +267,50 @@ TEST(Trade, SoldHere) {
   ASSERT_TRUE(ApplyLine(s, dockedAt7));
   ASSERT_TRUE(ApplyLine(s, undocked));
   EXPECT_FALSE(SoldHere(s, "gold"));
+}
+
+TEST(Trade, FiguresHoldAtTheIntegerRange) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  auto buyOf = [](int64_t tons, int64_t credits) {
+    return base::Sprintf(
+        R"({ "timestamp":"2024-05-01T10:00:00Z", "event":"MarketBuy", "Type":"gold", "Count":%d, "TotalCost":%d })",
+        tons, credits);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, int64_t>> buys;  // tons, credits
+    int64_t count, cost;
+  } cases[] = {
+      {"tons and cost past the top", {{kMax, kMax}, {kMax, kMax}}, kMax, kMax},
+      {"cost past the bottom", {{1, kMin}, {1, kMin}}, 2, kMin},
+      {"tons past the bottom", {{kMin, 5}, {kMin, 5}}, kMin, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (auto [tons, credits] : c.buys) ASSERT_TRUE(ApplyLine(s, buyOf(tons, credits)));
+    const costBasis& b = s.Trade.basis.at("gold");
+    EXPECT_EQ(b.Count, c.count);
+    EXPECT_EQ(b.Cost, c.cost);
+  }
+  struct Hold {
+    const char* name;
+    int64_t first, second;
+    int64_t used;
+  } holds[] = {
+      {"past the top", kMax, kMax, kMax},
+      {"past the bottom", kMin, kMin, kMin},
+  };
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    State s;
+    ASSERT_TRUE(ApplyCargo(s, base::Sprintf(R"({ "Inventory":[ { "Name":"gold", "Count":%d, "Stolen":0 }, )"
+                                            R"({ "Name":"gold", "Count":%d, "Stolen":0 } ] })",
+                                            h.first, h.second)));
+    EXPECT_EQ(HoldUsed(s), h.used);
+    EXPECT_EQ(InHold(s, "gold"), h.used);
+  }
 }
 
 }  // namespace

@@ -328,6 +328,8 @@ TEST(Watcher, JsonOK) {
   EXPECT_FALSE(jsonOK("{ \"a\":1 "));
   EXPECT_FALSE(jsonOK("[]"));
   EXPECT_FALSE(jsonOK(""));
+  EXPECT_TRUE(jsonOK("\xEF\xBB\xBF{ \"a\":1 }\r\n")) << "after a byte-order mark";
+  EXPECT_TRUE(jsonOK(std::string(8, '\0') + "{ \"a\":1 }")) << "after NUL bytes";
 }
 
 }  // namespace
