@@ -72,7 +72,8 @@ class Rig:
         self.work = os.path.join(args.out, "exe-" + name)
         shutil.rmtree(self.work, ignore_errors=True)
         self.journals = os.path.join(self.work, "journals")
-        shutil.copytree(args.demo, self.journals)  # fresh times: the evening is live
+        # Copied without their times: fresh files make the evening live.
+        shutil.copytree(args.demo, self.journals, copy_function=shutil.copyfile)
         self.pictures = os.path.join(self.work, "panels")
         os.makedirs(self.pictures)
         self.calls = os.path.join(self.work, "stand-in-calls.txt")
