@@ -1,9 +1,9 @@
 #include "base/files.h"
 
-#include <cstdio>
 #include <fstream>
 #include <system_error>
 
+#include "base/files_platform.h"
 #include "base/utf.h"
 
 namespace ostrevane::base {
@@ -24,26 +24,21 @@ std::expected<std::string, std::string> ReadFile(const std::filesystem::path& pa
   return data;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps) {
   std::filesystem::path tmp = WithSuffix(path, ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  if (!RenameOver(tmp, path)) {
+  // Without the flush before the rename, a power cut can leave the new name on a file
+  // whose data never reached the disk: empty or short in place of the old file.
+  if (!steps.writeFlushed(tmp, data) || !steps.renameOver(tmp, path)) {
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     return false;
   }
+  steps.flushFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
   return true;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
+  return writeFileAtomic(path, data, SystemWriteSteps());
 }
 
 bool MakeDirs(const std::filesystem::path& dir) {

@@ -5,8 +5,49 @@
 #include <cstdio>
 
 #include "base/files.h"
+#include "base/files_platform.h"
 
 namespace ostrevane::base {
+namespace {
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int fsyncRetried(int fd) {
+  int rc;
+  do {
+    rc = ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, data) && fsyncRetried(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+void flushFolder(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsyncRetried(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+const WriteSteps& SystemWriteSteps() {
+  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder};
+  return steps;
+}
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;

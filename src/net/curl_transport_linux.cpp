@@ -10,6 +10,7 @@
 #include "net/body.h"
 #include "net/proxy.h"
 #include "net/transport.h"
+#include "net/trust.h"
 #include "net/wire.h"
 
 namespace ostrevane::net {
@@ -90,10 +91,15 @@ void appendHeader(List& list, const std::string& line) {
   }
 }
 
-// libcurl's sentences start with a capital; ours are lower case.
+// libcurl's sentences start with a capital; ours are lower case. A leading word in
+// capitals ("SSL") is lowered whole.
 std::string sentence(const char* text) {
   std::string s = text;
-  if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  std::size_t end = 0;
+  while (end < s.size() && upper(s[end])) ++end;
+  if (end > 1 && end < s.size() && (s[end] >= 'a' && s[end] <= 'z')) end = 1;  // "Couldn't": one capital
+  for (std::size_t i = 0; i < end; ++i) s[i] = static_cast<char>(s[i] - 'A' + 'a');
   return s;
 }
 
@@ -152,6 +158,16 @@ std::expected<Response, Error> RoundTrip(const Url& url, const Request& request,
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
+  // HTTPS always checks the server's certificate and name; there is no way around it.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  const std::string authorities = TestAuthorities();
+  if (!authorities.empty()) {
+    curl_blob blob{const_cast<char*>(authorities.data()), authorities.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+  }
 
   CURLcode rc = curl_easy_perform(c);
   if (x.broken) return std::unexpected(*x.broken);
@@ -164,7 +180,14 @@ std::expected<Response, Error> RoundTrip(const Url& url, const Request& request,
   const FailedAt at = x.head ? FailedAt::Body : FailedAt::Request;
   if (rc == CURLE_OPERATION_TIMEDOUT) return std::unexpected(DeadlineError(at));
   if (rc == CURLE_OK) return std::unexpected(Error{at, false, "the server sent no reply"});
-  return std::unexpected(Error{at, false, sentence(errorText[0] != '\0' ? errorText : curl_easy_strerror(rc))});
+  std::string detail = sentence(errorText[0] != '\0' ? errorText : curl_easy_strerror(rc));
+  if (rc == CURLE_PEER_FAILED_VERIFICATION) {
+    return std::unexpected(Error{at, false, "the server's certificate was refused: " + detail});
+  }
+  if (rc == CURLE_SSL_CONNECT_ERROR) {
+    return std::unexpected(Error{at, false, "the secure connection failed: " + detail});
+  }
+  return std::unexpected(Error{at, false, detail});
 }
 
 }  // namespace ostrevane::net

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "base/files_platform.h"
 #include "base/folders.h"
 #include "test_support/temp_dir.h"
 
@@ -36,6 +39,47 @@ TEST(Files, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(slurp(target), "keep me");
   // A target in a missing folder fails without creating anything.
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "no" / "such" / "file", "x"));
+}
+
+// A whole-file write flushes the new data before the rename and the folder after it,
+// so that a power cut leaves the old file or the new one whole; a failed step removes
+// the temporary file and keeps the old one.
+TEST(Files, AtomicWriteFlushesBeforeTheRename) {
+  struct Case {
+    const char* name;
+    bool writeWorks, renameWorks;
+    std::vector<std::string> steps;
+    bool ok;
+  } cases[] = {
+      {"every step works", true, true, {"write+flush vr.json.tmp", "rename vr.json.tmp vr.json", "flush folder"}, true},
+      {"the write fails", false, true, {"write+flush vr.json.tmp"}, false},
+      {"the rename fails", true, false, {"write+flush vr.json.tmp", "rename vr.json.tmp vr.json"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    auto target = dir.path() / "vr.json";
+    ASSERT_TRUE(WriteFileAtomic(target, "old"));
+    std::vector<std::string> steps;
+    const WriteSteps& system = SystemWriteSteps();
+    WriteSteps watched{
+        [&](const std::filesystem::path& file, std::string_view data) {
+          steps.push_back("write+flush " + file.filename().string());
+          return system.writeFlushed(file, data) && c.writeWorks;
+        },
+        [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+          steps.push_back("rename " + from.filename().string() + " " + to.filename().string());
+          return c.renameWorks && system.renameOver(from, to);
+        },
+        [&](const std::filesystem::path& folder) {
+          steps.push_back(folder == dir.path() ? "flush folder" : "flush " + folder.string());
+          system.flushFolder(folder);
+        }};
+    EXPECT_EQ(writeFileAtomic(target, "new", watched), c.ok);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(slurp(target), c.ok ? "new" : "old");
+    EXPECT_FALSE(std::filesystem::exists(WithSuffix(target, ".tmp")));
+  }
 }
 
 TEST(Files, RenameOverReplacesTheTarget) {
