@@ -1,8 +1,8 @@
 // Drawing costs at VR scale (1.4 pixels per unit): whole pictures as the program draws them
-// (the window icon and the VR panels from a busy state), and the rasteriser
-// alone on large and small polygons, strokes and text. Pictures report ms per picture and
-// the glyphs they draw per second; the rasteriser reports pixels, polygons or glyphs per
-// second.
+// (the window icon and the VR panels from a busy state, and the control window at its own
+// scales), and the rasteriser alone on large and small polygons, strokes and text. Pictures
+// report ms per picture and the glyphs they draw per second; the rasteriser reports pixels,
+// polygons or glyphs per second.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,7 @@
 #include "gfx/polygon.h"
 #include "gfx/raster.h"
 #include "ui/theme.h"
+#include "ui/control.h"
 #include "ui/panels.h"
 #include "ui/frame.h"
 
@@ -50,13 +51,14 @@ const gfx::Fonts& fonts() {
 
 // Runs draw once per iteration and reports milliseconds per picture and, for pictures with
 // text, the glyphs drawn per second of CPU time.
+// The counter is named for what one draw makes ("ms/picture", "ms/pass").
 template <typename Draw>
 void timePictures(benchmark::State& state, std::optional<std::int64_t> glyphsPerPicture,
-                  Draw&& draw) {
+                  Draw&& draw, const char* counter = "ms/picture") {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) draw();
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  state.counters["ms/picture"] = spent.count() / double(state.iterations());
+  state.counters[counter] = spent.count() / double(state.iterations());
   if (glyphsPerPicture)
     state.counters["glyphs/s"] = benchmark::Counter(
         double(*glyphsPerPicture), benchmark::Counter::kIsIterationInvariantRate);
@@ -215,15 +217,30 @@ void BM_RenderVRPanel(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RenderVRPanel)
-    ->Arg(kPanelStrip)
-    ->Arg(kPanelAuto)
-    ->Arg(kPanelMissions)
-    ->Arg(kPanelCarrier)
-    ->Arg(kPanelColony)
-    ->Arg(kPanelMining)
-    ->Arg(kPanelEngineering)
+    ->DenseRange(kPanelStrip, kPanelEngineering)
     ->ArgName("kind")
     ->Unit(benchmark::kMillisecond);
+
+// The whole pass the panel loop draws: every panel kind that renders (the strip and the eleven
+// framed panels) from the busy state, reported as ms per pass.
+void BM_RenderVRPass(benchmark::State& state) {
+  auto s = busyState();
+  busyActivity(*s);
+  const VROptions o = vrOptions();
+  gfx::DrawLog log;
+  for (int kind = 0; kind < kPanelScreen; ++kind)
+    vrRender(kind, *s, kContextExploration, fonts(), o, &log);
+  timePictures(
+      state, glyphsIn(log),
+      [&] {
+        for (int kind = 0; kind < kPanelScreen; ++kind) {
+          auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
+          benchmark::DoNotOptimize(img->Pix.data());
+        }
+      },
+      "ms/pass");
+}
+BENCHMARK(BM_RenderVRPass)->Unit(benchmark::kMillisecond);
 
 // The panel background alone: the dark fill, 118 scan lines and the two bands.
 void BM_VRCanvas(benchmark::State& state) {
@@ -233,6 +250,58 @@ void BM_VRCanvas(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_VRCanvas)->Unit(benchmark::kMillisecond);
+
+// A whole control-window paint at a scale of 1.00 or 1.75 (100 % and 175 % in Windows'
+// display settings): the 1200 × 900 panel list with a strip preview, or the planner with
+// four pins and a search.
+ControlView controlView(double scale, bool planner, ed::State& s) {
+  ControlView v;
+  v.W = 1200;
+  v.H = 900;
+  v.Scale = scale;
+  v.VRStatus = "VR RUNNING";
+  v.VRGood = true;
+  v.Live = true;
+  v.AutoLabel = "SURVEY";
+  for (const PanelSpec& spec : PanelSpecs)
+    v.Panels.push_back({"1  " + std::string(spec.Title), std::string(spec.About), true, "SHOWN", true});
+  v.Selected = kPanelStrip;
+  v.Preview = std::make_shared<const gfx::Image>(
+      *RenderVRPanel(kPanelStrip, s, kContextExploration, fonts(), vrOptions()));
+  v.Perf = {{"UPLOAD PATH", "GPU TEXTURE", "good"}, {"DRAW TIME", "3.1 MS", ""}};
+  for (int i = 0; i < 18; ++i) v.Rows.push_back({"KEY " + std::to_string(i), "Setting", "VALUE"});
+  v.Message = "Hold Shift for fine steps. If panels drift after a session, reset your seated "
+              "position in SteamVR.";
+  if (planner) {
+    EngView eng;
+    eng.Group = "Frame Shift Drive";
+    eng.Query = "fsd";
+    eng.Pins = {{"Frame Shift Drive", "Increased FSD Range", 5, 3},
+                {"Thrusters", "Dirty Drive Tuning", 5, 2},
+                {"Unlock", "Kit Fowler", 0, 1},
+                {"Guardian", "Guardian FSD Booster", 0, 1}};
+    v.Eng = std::move(eng);
+    v.State = &s;
+  }
+  return v;
+}
+
+void BM_RenderVRControl(benchmark::State& state) {
+  auto s = busyState();
+  const double scale = double(state.range(0)) / 100;
+  const ControlView view = controlView(scale, state.range(1) != 0, *s);
+  ControlView logged = view;
+  gfx::DrawLog log;
+  RenderVRControl(logged, fonts(), &log);
+  timePictures(state, glyphsIn(log), [&] {
+    ControlView v = view;
+    benchmark::DoNotOptimize(RenderVRControl(v, fonts()).Img.Pix.data());
+  });
+}
+BENCHMARK(BM_RenderVRControl)
+    ->ArgsProduct({{100, 175}, {0, 1}})
+    ->ArgNames({"scale%", "planner"})
+    ->Unit(benchmark::kMillisecond);
 
 // --- the rasteriser alone ---
 

@@ -22,6 +22,7 @@ namespace detail {
 struct Node {
   Kind kind = Kind::Null;
   bool isUnsigned = false;  // an Integer above INT64_MAX, held in u
+  bool negativeZero = false;  // the Integer "-0": 0 as an integer, -0.0 as a double
   std::uint32_t keyOffset = 0, keyLength = 0;  // the member key, when in an object
   // String: the bytes in Tree::chars. Array, Object: the first child's index and the count.
   std::uint32_t offset = 0, length = 0;
@@ -82,9 +83,10 @@ class Builder {
     number_.append(s.data(), s.size());
     return true;
   }
-  bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
+  bool on_int64(std::int64_t i, bj::string_view s, bj::error_code&) {
+    const bool negative = number_.empty() ? s.starts_with('-') : number_.starts_with('-');
     number_.clear();
-    Node node{.kind = Kind::Integer};
+    Node node{.kind = Kind::Integer, .negativeZero = i == 0 && negative};
     node.i = i;
     Push(node);
     return true;
@@ -364,7 +366,10 @@ std::optional<double> Value::AsDouble() const {
   Kind k = kind();
   if (k != Kind::Integer && k != Kind::Double) return std::nullopt;
   const Node& n = tree_->nodes[index_];
-  if (k == Kind::Integer) return n.isUnsigned ? static_cast<double>(n.u) : static_cast<double>(n.i);
+  if (k == Kind::Integer) {
+    if (n.negativeZero) return -0.0;
+    return n.isUnsigned ? static_cast<double>(n.u) : static_cast<double>(n.i);
+  }
   if (!std::isfinite(n.d)) return std::nullopt;
   return n.d;
 }

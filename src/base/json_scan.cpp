@@ -150,7 +150,7 @@ void Scanner::white() {
 
 // At an opening quote: moves past the closing one. raw is the body; escaped tells
 // whether it holds escapes, ascii whether all its bytes are below 0x80.
-bool Scanner::scanString(std::string_view& raw, bool& escaped, bool& ascii) {
+[[gnu::always_inline]] inline bool Scanner::scanString(std::string_view& raw, bool& escaped, bool& ascii) {
   const char* start = ++p_;
   const char* p = start;
   escaped = false;
@@ -228,7 +228,7 @@ std::int64_t exponentBias(const char* digits, const char* intEnd, const char* fr
 }  // namespace
 
 // At a minus sign or a digit: moves past the number; out (when given) receives it.
-bool Scanner::scanNumber(Number* out) {
+[[gnu::always_inline]] inline bool Scanner::scanNumber(Number* out) {
   const char* start = p_;
   const char* p = p_;
   bool negative = *p == '-';
@@ -444,9 +444,10 @@ Got Scanner::Bool(bool& out) {
   return notThis();
 }
 
-Got Scanner::EnterObject() {
+// At a value that should open with bracket: enters it.
+Got Scanner::open(char bracket) {
   white();
-  if (p_ != end_ && *p_ == '{') {
+  if (p_ != end_ && *p_ == bracket) {
     if (!enter()) return Got::Null;
     first_ = true;
     return Got::Value;
@@ -454,22 +455,17 @@ Got Scanner::EnterObject() {
   return notThis();
 }
 
-Got Scanner::EnterArray() {
-  white();
-  if (p_ != end_ && *p_ == '[') {
-    if (!enter()) return Got::Null;
-    first_ = true;
-    return Got::Value;
-  }
-  return notThis();
-}
+Got Scanner::EnterObject() { return open('{'); }
+Got Scanner::EnterArray() { return open('['); }
 
-bool Scanner::NextKey(std::string_view& key) {
+// In a container: true before its next item (the comma before it consumed), false at
+// its end (the closing bracket consumed) or at a syntax error.
+bool Scanner::nextItem(char close) {
   white();
   if (p_ == end_) return fail();
   bool first = first_;
   first_ = false;
-  if (*p_ == '}') {
+  if (*p_ == close) {
     ++p_;
     --depth_;
     return false;
@@ -477,8 +473,13 @@ bool Scanner::NextKey(std::string_view& key) {
   if (!first) {
     if (*p_ != ',') return fail();
     ++p_;
-    white();
   }
+  return true;
+}
+
+bool Scanner::NextKey(std::string_view& key) {
+  if (!nextItem('}')) return false;
+  white();
   std::string_view raw;
   bool escaped, ascii;
   if (p_ == end_ || *p_ != '"' || !scanString(raw, escaped, ascii)) return fail();
@@ -494,22 +495,7 @@ bool Scanner::NextKey(std::string_view& key) {
   return true;
 }
 
-bool Scanner::NextElement() {
-  white();
-  if (p_ == end_) return fail();
-  bool first = first_;
-  first_ = false;
-  if (*p_ == ']') {
-    ++p_;
-    --depth_;
-    return false;
-  }
-  if (!first) {
-    if (*p_ != ',') return fail();
-    ++p_;
-  }
-  return true;
-}
+bool Scanner::NextElement() { return nextItem(']'); }
 
 bool Scanner::Done() {
   white();

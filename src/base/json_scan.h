@@ -78,6 +78,8 @@ class Scanner {
   bool scanNumber(Number* out);
   bool literal(std::string_view word);
   Got notThis();
+  Got open(char bracket);
+  bool nextItem(char close);
   bool enter();
 
   const char* p_;

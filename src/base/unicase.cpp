@@ -34,12 +34,15 @@ std::string MapRunes(std::string_view s, Map map) {
   bool ascii = true;
   for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
-    for (char c : s) {
-      char32_t r = map(static_cast<char32_t>(c));
-      if (r < 0x80) out.push_back(static_cast<char>(r));
-      else AppendRune(out, r);
+    out.resize(s.size());
+    std::size_t i = 0;
+    for (; i < s.size(); ++i) {
+      char32_t r = map(static_cast<char32_t>(s[i]));
+      if (r >= 0x80) break;
+      out[i] = static_cast<char>(r);
     }
-    return out;
+    if (i == s.size()) return out;
+    out.clear();
   }
   ForEachRune(s, [&](char32_t r) { AppendRune(out, map(r)); });
   return out;

@@ -281,6 +281,7 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     return false;
   }
   a.hwnd = reinterpret_cast<std::uintptr_t>(hwnd);
+  a.repaint = [hwnd] { repaint(hwnd); };
 
   if (saved) {
     // The saved rectangle is the restored rectangle in workspace coordinates, which

@@ -18,6 +18,7 @@
 #include "ed/missions.h"
 #include "ed/route.h"
 #include "ed/state.h"
+#include "ed/table_lookup.h"
 #include "ed/trade.h"
 #include "ed/travel.h"
 
@@ -174,15 +175,15 @@ static_assert(std::adjacent_find(kByName.begin(), kByName.end(),
                                  }) == kByName.end(),
               "each event is handled once");
 
+// The handlers by the hash of their name: every journal line is looked up.
+constexpr auto kHandlerIndex = hashedIndex<512>(kHandled, &eventHandler::Name);
+
 }  // namespace
 
 std::span<const eventHandler> handledEvents() { return kHandled; }
 
 const eventHandler* findHandler(std::string_view name) {
-  auto it = std::lower_bound(
-      kByName.begin(), kByName.end(), name,
-      [](const eventHandler& h, std::string_view want) { return h.Name < want; });
-  return it != kByName.end() && it->Name == name ? &*it : nullptr;
+  return findHashed(kHandled, kHandlerIndex, &eventHandler::Name, name);
 }
 
 void apply(State& s, const ev& e) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ed/jsonread.h"
+#include "ed/table_lookup.h"
 
 namespace ostrevane::ed {
 
@@ -340,34 +341,11 @@ static_assert(std::adjacent_find(kKeys.begin(), kKeys.end(), [](const keyReader&
               }) == kKeys.end(),
               "every journal key is read once");
 
-// The keys by a hash of their text (FNV-1a), in open addressing: a lookup costs about
-// one comparison whether the key is read or not.
-constexpr std::uint32_t keyHash(std::string_view key) {
-  std::uint32_t h = 2166136261u;
-  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
-constexpr std::size_t kSlots = 512;  // a power of two, about four times the keys
-static_assert(kSlots >= 3 * kKeys.size());
-
-constexpr auto kKeySlots = [] {
-  std::array<std::int16_t, kSlots> slots{};
-  slots.fill(-1);
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    std::size_t at = keyHash(kKeys[i].key) & (kSlots - 1);
-    while (slots[at] >= 0) at = (at + 1) & (kSlots - 1);
-    slots[at] = static_cast<std::int16_t>(i);
-  }
-  return slots;
-}();
+constexpr auto kKeyIndex = hashedIndex<512>(kKeys, &keyReader::key);
 
 reader readerFor(std::string_view key) {
-  for (std::size_t at = keyHash(key) & (kSlots - 1); kKeySlots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
-    const keyReader& k = kKeys[static_cast<std::size_t>(kKeySlots[at])];
-    if (k.key == key) return k.read;
-  }
-  return nullptr;
+  const keyReader* k = findHashed(kKeys, kKeyIndex, &keyReader::key, key);
+  return k != nullptr ? k->read : nullptr;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

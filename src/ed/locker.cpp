@@ -113,10 +113,23 @@ bool holdLockerLine(State& s, lockerBatch& batch, std::string_view name, std::st
   return true;
 }
 
+void keepLockers(lockerBatch& batch) {
+  std::string_view* views[2 + lockerBatch::kRecent] = {&batch.locker, &batch.backpack};
+  for (std::size_t i = 0; i < lockerBatch::kRecent; ++i) views[2 + i] = &batch.recent[i].rest;
+  for (std::size_t i = 0; i < std::size(views); ++i) {
+    std::string& copy = batch.kept[i];
+    std::string_view& view = *views[i];
+    if (view.data() == copy.data() && view.size() == copy.size()) continue;  // kept already
+    copy.assign(view);
+    view = copy;
+  }
+}
+
 void settleLockers(State& s, lockerBatch& batch) {
   if (!batch.locker.empty()) readLocker(batch.locker, &s.locker);
   if (!batch.backpack.empty()) readLocker(batch.backpack, &s.backpack);
-  batch = {};
+  batch.locker = batch.backpack = {};
+  for (lockerBatch::checked& c : batch.recent) c = {};
 }
 
 }  // namespace ostrevane::ed

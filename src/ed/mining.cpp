@@ -57,8 +57,16 @@ std::string shownName(std::string_view localised, std::string_view key) {
 
 void loadout(State& s, const ev& e) {
   s.Collector = Controller();
+  std::string lowered;
   for (const moduleRef& m : e.Modules) {
-    std::string item = base::ToLower(m.Item);
+    // The game writes module names in lower case already; only others are mapped.
+    std::string_view item = m.Item;
+    if (std::any_of(item.begin(), item.end(), [](char c) {
+          return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+        })) {
+      lowered = base::ToLower(m.Item);
+      item = lowered;
+    }
     if (holds(item, kCollectorController) || holds(item, kMiningMultiController) ||
         holds(item, kUniversalController)) {
       s.Collector = controllerFor(item);

@@ -29,8 +29,7 @@ bool ApplyLine(State& s, std::string_view line) {
   return true;
 }
 
-void applyAll(State& s, std::string_view text) {
-  lockerBatch lockers;
+void applyAll(State& s, std::string_view text, lockerBatch& lockers) {
   while (!text.empty()) {
     std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
@@ -38,6 +37,11 @@ void applyAll(State& s, std::string_view text) {
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
+}
+
+void applyAll(State& s, std::string_view text) {
+  lockerBatch lockers;
+  applyAll(s, text, lockers);
   settleLockers(s, lockers);
 }
 

@@ -102,5 +102,9 @@ bool ApplyLine(State& s, std::string_view line);
 // Splits a buffer into lines at line feeds and applies each non-blank one (a carriage
 // return before the line feed stays in the line). Caller holds Mu.
 void applyAll(State& s, std::string_view text);
+struct lockerBatch;
+// The same for a part of a longer batch: locker and backpack lines are held in lockers,
+// for the caller to settle (locker.h). Caller holds Mu.
+void applyAll(State& s, std::string_view text, lockerBatch& lockers);
 
 }  // namespace ostrevane::ed

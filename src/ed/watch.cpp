@@ -132,6 +132,7 @@ void Watcher::Bootstrap() {
   {
     std::lock_guard lock(S->Mu);
     std::string content;  // one buffer for every journal
+    lockerBatch lockers;  // the whole replay is one batch
     for (std::size_t i = 0; i < journals.size(); ++i) {
       if (!ReadWhole(journals[i], content)) continue;
       std::string_view text = content;
@@ -144,8 +145,10 @@ void Watcher::Bootstrap() {
         off = static_cast<int64_t>(text.size());
         partial.clear();
       }
-      applyAll(*S, text);
+      applyAll(*S, text, lockers);
+      keepLockers(lockers);  // the buffer is read into again
     }
+    settleLockers(*S, lockers);
   }
   pollFiles(true);
   if (!cur.empty()) {

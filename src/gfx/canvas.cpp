@@ -16,6 +16,13 @@ namespace {
 
 constexpr double kMaxCanvasSide = 32768;  // pixels
 
+// A picture side of ceil(v) pixels; 0 for sides that are not numbers or lie outside
+// 1..kMaxCanvasSide.
+int canvasSide(double v) {
+  v = std::ceil(v);
+  return v >= 1 && v <= kMaxCanvasSide ? int(v) : 0;
+}
+
 void record(Canvas& c, ShapeRun run) {
   if (c.Log) c.Log->Shapes.push_back(std::move(run));
 }
@@ -65,15 +72,30 @@ void ring(Canvas& c, Rect r, double radius, double thicknessPx, Color color) {
 }  // namespace
 
 Canvas NewCanvas(const Fonts* fonts, double w, double h, double s) {
-  auto side = [](double v) {
-    v = std::ceil(v);
-    return v >= 1 && v <= kMaxCanvasSide ? int(v) : 0;
-  };
   Canvas c;
   c.S = s;
   c.F = fonts;
-  int pw = side(w * s), ph = side(h * s);
-  c.Img = Image::Transparent(pw, ph);
+  c.Img = Image::Transparent(canvasSide(w * s), canvasSide(h * s));
+  return c;
+}
+
+Canvas NewFilledCanvas(const Fonts* fonts, double w, double h, double s, Color ground,
+                       DrawLog* log) {
+  Canvas c;
+  c.S = s;
+  c.F = fonts;
+  c.Log = log;
+  const Rect all{0, 0, w, h};
+  record(c, {.Kind = ShapeKind::Fill, .Ink = ground, .Area = all});
+  const int pw = canvasSide(w * s), ph = canvasSide(h * s);
+  const auto xs = pixelSpan(0, w, s, pw), ys = pixelSpan(0, h, s, ph);
+  if (all.Empty() || ground.A == 0 || !xs || !ys) {
+    c.Img = Image::Transparent(pw, ph);
+    return c;
+  }
+  // Fill's blend over a transparent pixel, the same for every pixel it covers.
+  const std::uint32_t word = blendWord(0, colorLanes(ground), ground.A);
+  c.Img = Image::Painted(pw, ph, xs->first, xs->second, ys->first, ys->second, word);
   return c;
 }
 

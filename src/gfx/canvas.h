@@ -57,6 +57,12 @@ struct Canvas {
 // (sides that are not numbers or pass 32768 pixels give an empty picture).
 Canvas NewCanvas(const Fonts* fonts, double w, double h, double s);
 
+// NewCanvas with log set and its first drawing call, Fill({0, 0, w, h}, ground), already
+// made: the same pixels and record, but each pixel is written once instead of cleared and
+// then blended.
+Canvas NewFilledCanvas(const Fonts* fonts, double w, double h, double s, Color ground,
+                       DrawLog* log);
+
 // Stripes leaning 45° (top to the right), `step` units apart and `bar` wide, clipped to r.
 void hatch(Canvas& c, Rect r, double step, double bar, Color color);
 

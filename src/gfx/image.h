@@ -14,6 +14,10 @@ struct Image {
 
   // A fully transparent picture (all bytes 0); sizes below 1 give an empty picture.
   static Image Transparent(int width, int height);
+  // A picture whose pixels x0 ≤ x < x1, y0 ≤ y < y1 (inside it) all hold the four bytes of
+  // word and the others 0, each byte written once.
+  static Image Painted(int width, int height, int x0, int x1, int y0, int y1,
+                       std::uint32_t word);
 
   std::uint8_t* At(int x, int y) { return Pix.data() + (std::size_t(y) * Width + x) * 4; }
   const std::uint8_t* At(int x, int y) const {

@@ -50,11 +50,9 @@ bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
 
 gfx::Canvas vrCanvas(const gfx::Fonts& fonts, double w, double h, double scale, double bgAlpha,
                 gfx::DrawLog* log) {
-  gfx::Canvas c = gfx::NewCanvas(&fonts, w, h, scale);
-  c.Log = log;
   gfx::Color background = gfx::ColorBackground;
   background.A = static_cast<std::uint8_t>(gfx::clampf(bgAlpha, 0.2, 1) * 255);
-  c.Fill({0, 0, w, h}, background);
+  gfx::Canvas c = gfx::NewFilledCanvas(&fonts, w, h, scale, background, log);
   constexpr gfx::Color scanLine{255, 113, 0, 6};
   for (double y = 3; y < h; y += 4) c.HLine(0, w, y, scanLine);
   c.Fill({0, 0, w, 3}, gfx::lerpA(gfx::ColorAccent, 0.85));

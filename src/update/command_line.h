@@ -12,6 +12,8 @@ namespace ostrevane::update {
 // blank, tab, newline or quote and is not empty; otherwise in quotes, with the
 // backslashes before a quote or the closing quote doubled.
 std::string QuoteArgument(std::string_view arg);
+// The same, always in quotes.
+std::string QuotedArgument(std::string_view arg);
 
 // The program and its arguments, quoted and joined by blanks.
 std::string CommandLine(std::string_view program, std::span<const std::string> args);

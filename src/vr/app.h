@@ -5,7 +5,8 @@
 //
 // Lock order across the application: drawMu, then State's Mu. mu is never held
 // while either is taken, nor taken while either is held; inside mu only the OpenVR
-// lock (and the updater's own mutex) may be taken.
+// lock, the updater's own mutex and the window-enumeration lock (capture::enumMu)
+// may be taken, and mu is never taken while enumMu is held.
 
 #include <array>
 #include <atomic>
@@ -76,6 +77,7 @@ struct screenState {
   double fps = 0;      // frames handed to the overlay in the last 2 s, halved
   int w = 0;           // size of the output texture at the last frame handed over
   int h = 0;
+  bool held = false;   // the status is a launcher's failure, kept while no target is picked
 };
 
 // The run-time record of one panel, indexed like the catalogue.
@@ -126,6 +128,8 @@ struct app {
   std::atomic<bool> scrWant{false};     // capture wanted (written by the panel loop)
   std::atomic<bool> scrFrame{false};    // a captured frame has reached the screen overlay
   std::atomic<std::uint64_t> scrRev{0};  // the screen panel's change count
+  std::vector<screenTarget> scrList;    // mu: the windows the screen picker offers, at most 14
+  std::optional<steadyTime> scrAt;      // mu: when scrList was last refreshed
   std::shared_ptr<const std::vector<ed::Pin>> pins;  // mu; replaced, never changed in place
   std::atomic<std::uint64_t> pinsRev{0};
   bool planner = false;                 // mu: the control window shows the blueprint planner
@@ -141,6 +145,7 @@ struct app {
   update::State upd;                    // the updater, under its own mutex
   std::atomic<bool> dirty{false};       // the control window should repaint
   logFn log;                            // fixed
+  std::function<void()> repaint;        // fixed: repaints the control window now when it exists; empty: none
 
   // Asks the control window to repaint.
   void refresh();

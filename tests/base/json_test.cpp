@@ -74,6 +74,25 @@ TEST(Json, IntegersStayExact) {
   }
 }
 
+// "-0" is the integer 0 but, as a double, -0.0, as Go reads it: a file written back
+// with -0.0 in it reads as what was written.
+TEST(Json, MinusZeroKeepsItsSignAsADouble) {
+  struct Case {
+    const char* text;
+    bool negative;
+  } cases[] = {{"-0", true}, {"0", false}, {"-0.0", true}, {"-0e5", true}, {"[-0]", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Document doc = MustParse(c.text);
+    Value v = doc.root().kind() == Kind::Array ? doc.root()[0] : doc.root();
+    double d = 1;
+    ASSERT_TRUE(Read(v, d));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(std::signbit(d), c.negative);
+  }
+  EXPECT_EQ(MustParse("-0").root().AsInt64(), 0);
+}
+
 TEST(Json, IntegerTargetsCheckTheirRange) {
   struct Case {
     const char* text;

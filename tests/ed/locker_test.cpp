@@ -149,14 +149,28 @@ TEST(Locker, BatchGivesWhatEachLineGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    State batch, single;
+    State batch, single, split;
     applyAll(batch, c.lines);
     std::istringstream in(c.lines);
     for (std::string l; std::getline(in, l);) ApplyLine(single, l);
-    EXPECT_EQ(batch.locker, single.locker);
-    EXPECT_EQ(batch.backpack, single.backpack);
-    EXPECT_EQ(batch.lockerKnown, single.lockerKnown);
-    EXPECT_EQ(batch.Version, single.Version);
+    // The same lines as a batch over two texts read into one buffer, as the replay
+    // reads its journals: what the batch holds of the first text must survive it.
+    std::size_t half = c.lines.find('\n', c.lines.size() / 2) + 1;
+    lockerBatch lockers;
+    std::string buffer = c.lines.substr(0, half);
+    applyAll(split, buffer, lockers);
+    keepLockers(lockers);
+    buffer.assign(buffer.size(), 'x');
+    buffer = c.lines.substr(half);
+    applyAll(split, buffer, lockers);
+    keepLockers(lockers);
+    settleLockers(split, lockers);
+    for (const State* s : {&batch, &split}) {
+      EXPECT_EQ(s->locker, single.locker);
+      EXPECT_EQ(s->backpack, single.backpack);
+      EXPECT_EQ(s->lockerKnown, single.lockerKnown);
+      EXPECT_EQ(s->Version, single.Version);
+    }
   }
 }
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(excluded == 0 || o.MarketID != excluded);
       FUZZ_CHECK(o.Pad == 0 || o.Pad >= 2);
       FUZZ_CHECK(!o.Planetary());
-      FUZZ_CHECK(o.Volume == 0 || o.Volume >= 100);
+      FUZZ_CHECK(o.Volume <= 0 || o.Volume >= 100);  // a demand of 0 or below is unknown
       if (i > 0) FUZZ_CHECK(best[i - 1].Price >= o.Price);
     }
   }

@@ -2,6 +2,7 @@
 // every value reads as its kind says, binds into every target type without harm, and
 // written back out it parses to the same document.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,15 +47,22 @@ void walk(json::Value v, json::Writer& w, int depth) {
     case json::Kind::Integer:
       FUZZ_CHECK(readsInt || readsUint);
       if (readsInt && readsUint) FUZZ_CHECK(i >= 0 && static_cast<std::uint64_t>(i) == u);
-      if (readsInt) {
+      if (readsInt && i == 0 && std::signbit(d)) {
+        w.Double(d);  // "-0": written back as the writer writes -0.0
+      } else if (readsInt) {
         w.Int(i);
       } else {
         w.Uint(u);
       }
       break;
     case json::Kind::Double:
-      FUZZ_CHECK(readsDouble && !readsInt && !readsUint);
-      w.Double(d);
+      // A literal beyond the double range (1e400) reads as no number at all.
+      FUZZ_CHECK(!readsInt && !readsUint && readsDouble == v.AsDouble().has_value());
+      if (readsDouble) {
+        w.Double(d);
+      } else {
+        w.Null();
+      }
       break;
     case json::Kind::String:
       FUZZ_CHECK(readsString && ostrevane::base::ValidUtf8(s));

@@ -44,6 +44,41 @@ TEST(Canvas, NewCanvasSizeAndTransparency) {
   for (std::uint8_t b : c.Img.Pix) ASSERT_EQ(b, 0);
 }
 
+// The filled canvas must be the transparent one after its Fill, byte for byte and record
+// for record, also where the fill leaves the last column or row uncovered.
+TEST(Canvas, FilledCanvasIsTheTransparentOneFilled) {
+  struct Case {
+    const char* name;
+    double w, h, s;
+    Color ground;
+  };
+  const Case cases[] = {
+      {"translucent, whole pixels", 20, 10, 1.4, {10, 20, 30, 229}},
+      {"opaque", 20, 10, 1.4, kOrange},
+      {"a last column and row left uncovered", 20.2, 10.3, 1.03, {10, 20, 30, 229}},
+      {"odd widths through every blend path", 19.3, 3, 1, {200, 100, 50, 77}},
+      {"no alpha", 20, 10, 1.4, {10, 20, 30, 0}},
+      {"no width", 0, 10, 1.4, kOrange},
+      {"too large", 40000, 10, 1, kOrange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawLog wantLog, gotLog;
+    Canvas want = NewCanvas(nullptr, c.w, c.h, c.s);
+    want.Log = &wantLog;
+    want.Fill({0, 0, c.w, c.h}, c.ground);
+    const Canvas got = NewFilledCanvas(nullptr, c.w, c.h, c.s, c.ground, &gotLog);
+    EXPECT_EQ(got.Img.Width, want.Img.Width);
+    EXPECT_EQ(got.Img.Height, want.Img.Height);
+    EXPECT_EQ(got.Img.Pix, want.Img.Pix);
+    EXPECT_EQ(got.Log, &gotLog);
+    ASSERT_EQ(gotLog.Shapes.size(), 1u);
+    EXPECT_EQ(gotLog.Shapes[0].Kind, wantLog.Shapes[0].Kind);
+    EXPECT_EQ(gotLog.Shapes[0].Ink, wantLog.Shapes[0].Ink);
+    EXPECT_EQ(gotLog.Shapes[0].Area, wantLog.Shapes[0].Area);
+  }
+}
+
 TEST(Canvas, FillBounds) {
   struct Case {
     const char* name;

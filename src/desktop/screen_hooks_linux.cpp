@@ -2,7 +2,7 @@
 
 namespace ostrevane::desktop {
 
-// The screen panel's capture and window list plug in here.
+// Window capture exists only on Windows: natively the screen panel has no parts.
 screenHooks screenParts() { return {}; }
 
 }  // namespace ostrevane::desktop

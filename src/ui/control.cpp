@@ -1,0 +1,257 @@
+// The control window: the header of both modes, and the normal mode's panel list,
+// performance rows and placement column.
+
+#include "ui/control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/format.h"
+#include "gfx/canvas.h"
+#include "gfx/draw_log.h"
+#include "gfx/fonts.h"
+#include "gfx/icon.h"
+#include "gfx/palette.h"
+#include "ui/planner.h"
+#include "ui/preview.h"
+#include "ui/text_style.h"
+#include "ui/theme.h"
+
+namespace ostrevane::ui {
+
+using namespace gfx;
+
+namespace {
+
+constexpr double kHeaderH = 70;
+constexpr double kRowPitch = 40;
+constexpr double kPreviewMaxH = 250;
+constexpr Color kOrange{255, 113, 0, 255};
+constexpr Color kPreviewBack{30, 38, 52, 255};
+
+constexpr TextStyle kButton{Typeface::Hud, 12, ColorAccent, 1.2};
+constexpr TextStyle kTitle{Typeface::CondBold, 30, ColorText, 0};
+constexpr TextStyle kRowName{Typeface::Hud, 13.5, ColorText, 1.2};
+constexpr TextStyle kRowState{Typeface::Hud, 10.5, ColorAccentDim, 1};
+constexpr TextStyle kRowAbout{Typeface::Hud, 10.5, ColorAccentDim, 0};
+constexpr TextStyle kPerf{Typeface::Hud, 12, ColorAccentSoft, 0.4};
+constexpr TextStyle kSetting{Typeface::Hud, 12, ColorAccentSoft, 0};
+constexpr TextStyle kNothing{Typeface::Hud, 12, ColorAccentDim, 0};
+constexpr TextStyle kMessage{Typeface::Hud, 11.5, ColorCream, 0};
+
+Color withAlpha(Color c, std::uint8_t a) {
+  c.A = a;
+  return c;
+}
+
+bool positiveFinite(double v) { return std::isfinite(v) && v > 0; }
+
+// The header of both modes: bands, rule, update glyph, planner button, title and chips.
+void drawHeader(Canvas& c, const ControlView& v, ControlHits& hits) {
+  const double W = v.W;
+  for (int i = 0; i < 8; ++i) {
+    const auto a = std::uint8_t(std::trunc((1 - 0.1 * i) * 14));
+    c.Fill({W * i / 8, 0, W / 8, kHeaderH}, withAlpha(kOrange, a));
+  }
+  c.HLine(0, W, kHeaderH, lerpA(ColorAccent, 0.5));
+  hits.Update = drawUpdateIcon(c, v.Update, W - 36, 26);
+
+  const bool planner = v.Eng.has_value();
+  const std::string_view label = planner ? "BACK TO PANELS" : "SEARCH & PIN BLUEPRINTS";
+  const double bw = 24 + measureText(c, kButton, label);
+  const double bx = W - 66 - bw;
+  hits.Planner = {bx, 22, bw, 28};
+  if (planner) {
+    c.Outline(hits.Planner, ColorAccent);
+  } else {
+    c.Fill(hits.Planner, ColorAccent);
+  }
+  drawText(c, kButton.In(planner ? ColorAccent : ColorInk), label, bx + bw / 2, 40.5,
+           Align::Center);
+
+  const double tw = drawText(c, kTitle, "OSTREVANE VR", 18, 44);
+  double x = tw + 36;
+  auto next = [&](std::string_view text, Color color, ChipStyle style) {
+    x += chip(c, text, color, style, x, 26) + 6;
+  };
+  next(v.VRStatus, v.VRGood ? ColorBlue : ColorAccentDim,
+       v.VRGood ? ChipStyle::Filled : ChipStyle::Outlined);
+  if (v.Live) {
+    next("ELITE LIVE", ColorBlue, ChipStyle::Filled);
+  } else {
+    next("ELITE NOT RUNNING", ColorAccentDim, ChipStyle::Outlined);
+  }
+  if (!v.AutoLabel.empty() && !planner)
+    next(base::Sprintf("AUTO PANEL: %s", v.AutoLabel), ColorAccent, ChipStyle::Outlined);
+}
+
+// The panel list from y0, LW wide; returns the y below its last row.
+double drawPanels(Canvas& c, const ControlView& v, ControlHits& hits, double y0, double LW) {
+  for (std::size_t i = 0; i < v.Panels.size(); ++i) {
+    const PanelRow& row = v.Panels[i];
+    const double ry = y0 + kRowPitch * double(i);
+    if (v.Selected >= 0 && std::size_t(v.Selected) == i) {
+      c.Fill({12, ry - 3, LW + 12, 38}, withAlpha(kOrange, 26));
+      c.Fill({12, ry - 3, 3, 38}, ColorAccent);
+    }
+    const Rect box{18, ry + 4, 18, 18};
+    if (row.On) {
+      c.Fill(box, ColorAccent);
+      const P tick[3] = {{22, ry + 13.5}, {26, ry + 17.5}, {32.5, ry + 9}};
+      c.Stroke(tick, 2.2, ColorInk);
+    } else {
+      c.Outline(box, lerpA(ColorAccent, 0.7));
+    }
+    hits.Checks.push_back({12, ry - 3, 34, 38});
+    hits.Names.push_back({46, ry - 3, LW - 22, 38});
+    drawText(c, kRowName.In(row.On ? ColorText : ColorAccentSoft), row.Name, 48, ry + 18);
+    drawText(c, kRowState.In(row.Shown ? ColorBlue : ColorAccentDim), row.State, LW + 18,
+             ry + 17, Align::Right);
+    drawFitted(c, kRowAbout, row.About, 48, ry + 32, LW - 34);
+  }
+  return y0 + kRowPitch * double(v.Panels.size());
+}
+
+void drawPerf(Canvas& c, const ControlView& v, double y, double LW) {
+  y = tab(c, "PERFORMANCE", "LAST 60 S", ColorAccent, 18, y, LW);
+  for (const PerfRow& row : v.Perf) {
+    drawText(c, kPerf, row.Label, 18, y + 12);
+    const Color ink = row.Level == "good"   ? ColorBlue
+                      : row.Level == "warn" ? ColorRed
+                                            : ColorText;
+    drawText(c, kPerf.In(ink), row.Value, LW + 18, y + 12, Align::Right);
+    y += 21;
+  }
+}
+
+// The preview's size in units in a column pw wide: at most 250 high, else the column's width.
+struct PreviewSize {
+  double W = 0, H = 0;
+};
+std::optional<PreviewSize> previewSize(const ControlView& v, double pw) {
+  const gfx::Image* img = v.Preview.get();
+  if (!img || img->Width < 1 || img->Height < 1 ||
+      img->Pix.size() < std::size_t(img->Width) * std::size_t(img->Height) * 4)
+    return std::nullopt;
+  if (!positiveFinite(pw) || !positiveFinite(v.W) || !positiveFinite(v.H) ||
+      !positiveFinite(v.Scale))
+    return std::nullopt;
+  const double iw = img->Width, ih = img->Height;
+  PreviewSize s{pw, ih * pw / iw};
+  if (s.H > kPreviewMaxH) {
+    s.H = kPreviewMaxH;
+    s.W = kPreviewMaxH * iw / ih;
+  }
+  return s;
+}
+
+// The selected panel's picture at (px, y2); returns the y below it.
+double drawPreview(Canvas& c, const gfx::Image& img, PreviewSize size, double px, double y2) {
+  c.Fill({px, y2, size.W, size.H}, kPreviewBack);
+  const double S = c.S;
+  const auto pix = [](double v) {
+    return int(std::clamp(std::trunc(v), -1.0 * (1 << 30), 1.0 * (1 << 30)));
+  };
+  compositeScaled(c.Img, img, pix(px * S), pix(y2 * S), pix((px + size.W) * S),
+                  pix((y2 + size.H) * S));
+  return y2 + size.H + 14;
+}
+
+double drawSettings(Canvas& c, const ControlView& v, double g, double px, double pw) {
+  for (const SettingsRow& row : v.Rows) {
+    if (row.Key.empty()) {
+      c.HLine(px, px + pw, g + 6, lerpA(ColorAccent, 0.25));
+      g += 14;
+      continue;
+    }
+    const double cw = chip(c, row.Key, ColorAccent, ChipStyle::Filled, px, g);
+    drawText(c, kSetting, row.Text, px + std::max(cw, 70.0) + 10, g + 12.5);
+    drawText(c, kSetting.In(ColorText), row.Value, px + pw, g + 12.5, Align::Right);
+    g += 23;
+  }
+  return g;
+}
+
+void drawMessage(Canvas& c, std::string_view message, double g, double px, double pw) {
+  if (message.empty()) return;
+  g += 8;
+  for (const std::string& line : wrapText(c, message, pw, kMessage.Size)) {
+    drawText(c, kMessage, line, px, g + 12);
+    g += 16;
+  }
+}
+
+void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
+  const double LW = base::RoundHalfAwayFromZero(0.47 * (v.W - 54));
+  const double y0 = tab(c, "PANELS", "CLICK TO SWITCH ON / SELECT", ColorAccent, 18, 88, LW);
+  const double below = drawPanels(c, v, hits, y0, LW);
+  drawPerf(c, v, below + 14, LW);
+
+  const double px = LW + 36, pw = v.W - LW - 54;
+  const bool selected = v.Selected >= 0 && std::size_t(v.Selected) < v.Panels.size();
+  const double y2 = tab(c, "PLACEMENT", selected ? std::string_view(v.Panels[v.Selected].Name) : "",
+                        ColorAccent, px, 88, pw);
+  double g = 0;
+  if (v.Screen) {
+    g = screenPicker(c, *v.Screen, hits, px, y2, pw);
+  } else if (const auto size = previewSize(v, pw)) {
+    g = drawPreview(c, *v.Preview, *size, px, y2);
+  } else {
+    drawText(c, kNothing, "Nothing to show right now", px, y2 + 12);
+    g = y2 + 28;
+  }
+  g = drawSettings(c, v, g, px, pw);
+  drawMessage(c, v.Message, g, px, pw);
+}
+
+}  // namespace
+
+ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log) {
+  ControlPicture out;
+  Canvas c = gfx::NewCanvas(&fonts, view.W, view.H, view.Scale);
+  c.Log = log;
+  c.Fill({0, 0, view.W, view.H}, ColorBackground);
+  drawHeader(c, view, out.Hits);
+  if (view.Eng && view.State) {
+    engineeringScreen(c, *view.State, view, out.Hits.Eng, 92);
+  } else {
+    drawNormal(c, view, out.Hits);
+  }
+  out.Img = std::move(c.Img);
+  return out;
+}
+
+std::vector<std::string> wrapText(const gfx::Canvas& c, std::string_view text, double maxWidth,
+                                  double size) {
+  const TextStyle style{Typeface::Hud, size, ColorText, 0};
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t wordStart = 0;
+  auto endWord = [&](std::size_t end) {
+    if (end > wordStart) {
+      const std::string_view word = text.substr(wordStart, end - wordStart);
+      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+      if (!line.empty() && measureText(c, style, candidate) > maxWidth) {
+        lines.push_back(std::move(line));
+        line = std::string(word);
+      } else {
+        line = std::move(candidate);
+      }
+    }
+    wordStart = end + 1;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') {
+      endWord(i);
+    } else if (text[i] == '\n') {
+      endWord(i);
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+  }
+  endWord(text.size());
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace ostrevane::ui

@@ -1,0 +1,124 @@
+#pragma once
+// The desktop control window's picture. The application gathers what the window shows into
+// a ControlView at every paint; RenderVRControl draws the whole client area and returns,
+// with the picture, every clickable rectangle of that paint. It is the one source of the
+// window's layout: the rectangles it returns and the places it draws always agree.
+// Units are the window's pixels divided by its scale; rectangles are half-open.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/geometry.h"
+#include "gfx/image.h"
+#include "ui/planner_view.h"
+
+namespace ostrevane::ed {
+struct State;
+}
+namespace ostrevane::gfx {
+struct Canvas;
+struct DrawLog;
+struct Fonts;
+}  // namespace ostrevane::gfx
+
+namespace ostrevane::ui {
+
+// One row of the panel list, one per catalogue panel.
+struct PanelRow {
+  std::string Name;   // the row's label
+  std::string About;  // one line on what the panel shows
+  bool On = false;    // the panel is switched on
+  std::string State;  // the panel's state text
+  bool Shown = false; // the panel is on screen in VR
+};
+
+// One window the screen panel can show.
+struct ScreenSource {
+  std::string Label;     // the window's title
+  std::string App;       // its executable's file name
+  bool Current = false;  // what the screen panel shows now
+};
+
+// What the screen panel's row shows while it is selected.
+struct ScreenPicker {
+  std::string Status;
+  bool Good = false;
+  std::vector<std::string> Launch;     // the launchers' names
+  std::vector<ScreenSource> Sources;
+};
+
+// A performance row: label, value and level ("good", "warn" or other).
+struct PerfRow {
+  std::string Label;
+  std::string Value;
+  std::string Level;
+};
+
+// A settings row: key, text and value; an empty key is a separator.
+struct SettingsRow {
+  std::string Key;
+  std::string Text;
+  std::string Value;
+};
+
+// The update glyph's states (ControlView::Update).
+enum UpdateBadge : int { kUpdateNone = 0, kUpdateAvailable = 1, kUpdateUnderWay = 2 };
+
+struct ControlView {
+  double W = 0, H = 0;   // the client area in units
+  double Scale = 1;      // pixels per unit: the window's DPI/96
+  std::string VRStatus;  // the first header chip
+  bool VRGood = false;   // that chip is filled blue
+  bool Live = false;     // the game is running
+  std::string AutoLabel; // the automatic panel's context label; empty hides its chip
+  std::vector<PanelRow> Panels;  // in catalogue order
+  int Selected = 0;      // index into Panels
+  std::shared_ptr<const gfx::Image> Preview;  // the selected panel's last picture, or none
+  std::vector<PerfRow> Perf;
+  std::vector<SettingsRow> Rows;
+  std::string Message;   // a hint under the settings
+  int Update = kUpdateNone;
+  std::optional<ScreenPicker> Screen;  // while the screen panel's row is selected
+  std::optional<EngView> Eng;          // planner mode: a copy whose scrolls the paint clamps
+  const ed::State* State = nullptr;    // planner mode: the game state, its mutex held
+};
+
+// Every clickable rectangle of one paint, each list in drawing order; a rectangle not
+// filled is all zeros.
+struct ControlHits {
+  std::vector<gfx::Rect> Checks;   // normal mode: each panel row's check box area
+  std::vector<gfx::Rect> Names;    // normal mode: each panel row's name area
+  gfx::Rect Update;                // the update glyph
+  std::vector<gfx::Rect> Launch;   // screen picker: one per launcher chip
+  std::vector<gfx::Rect> Sources;  // screen picker: one per listed window (at most 12)
+  gfx::Rect Stop;                  // screen picker: STOP
+  gfx::Rect Planner;               // the planner button
+  Hits Eng;                        // planner mode: the planner's areas
+};
+
+struct ControlPicture {
+  gfx::Image Img;  // ceil(W·Scale) × ceil(H·Scale) pixels, premultiplied
+  ControlHits Hits;
+};
+
+// Draws the control window for the view. In planner mode (Eng and State set) the caller
+// holds State's mutex, and the planner's clamped scroll positions are written back into
+// view.Eng; nothing else of the view changes. With a log, every drawing call is recorded.
+ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts,
+                               gfx::DrawLog* log = nullptr);
+
+// The lines of text wrapped greedily at blanks to maxWidth (HUD face at size, no
+// tracking); a line feed ends a line, and a word wider than maxWidth stands alone.
+std::vector<std::string> wrapText(const gfx::Canvas& c, std::string_view text, double maxWidth,
+                                  double size);
+
+// Draws the screen panel's window picker at (x, y), w wide, adding its Stop, Launch and
+// Sources rectangles to hits; returns the y below it.
+double screenPicker(gfx::Canvas& c, const ScreenPicker& picker, ControlHits& hits, double x,
+                    double y, double w);
+
+}  // namespace ostrevane::ui
