@@ -1,18 +1,38 @@
 #include "desktop/control_paint.h"
 
-#include "gfx/palette.h"
+#include <mutex>
+
+#include "desktop/control_view.h"
+#include "ed/state.h"
+#include "ui/control.h"
 
 namespace ostrevane::desktop {
 
-gfx::Image drawControl(vr::app&, int w, int h, double, vr::steadyTime) {
-  gfx::Image picture = gfx::Image::Transparent(w, h);
-  for (std::size_t i = 0; i + 3 < picture.Pix.size(); i += 4) {
-    picture.Pix[i] = gfx::ColorBackground.R;
-    picture.Pix[i + 1] = gfx::ColorBackground.G;
-    picture.Pix[i + 2] = gfx::ColorBackground.B;
-    picture.Pix[i + 3] = 255;
+gfx::Image drawControl(vr::app& a, int w, int h, double dpi, vr::steadyTime now,
+                       std::span<const std::string> launchers) {
+  ui::ControlView view = buildView(a, w, h, dpi, now, launchers);
+  ui::ControlPicture picture;
+  {
+    std::lock_guard draw(vr::drawMu);
+    if (view.Eng) {
+      std::lock_guard game(a.st.Mu);
+      view.State = &a.st;
+      picture = ui::RenderVRControl(view, a.fonts);
+      view.State = nullptr;
+    } else {
+      picture = ui::RenderVRControl(view, a.fonts);
+    }
   }
-  return picture;
+  if (view.Eng) {
+    std::lock_guard lock(a.mu);
+    a.eng.GroupScroll = view.Eng->GroupScroll;
+    a.eng.BPScroll = view.Eng->BPScroll;
+  }
+  {
+    std::lock_guard lock(a.mu);
+    a.hits = std::move(picture.Hits);
+  }
+  return std::move(picture.Img);
 }
 
 }  // namespace ostrevane::desktop

@@ -2,13 +2,19 @@
 // One paint of the control window: what the application shows, drawn into a
 // picture of the client area, with the clickable rectangles kept for the clicks.
 
+#include <span>
+#include <string>
+
 #include "gfx/image.h"
 #include "vr/app.h"
 
 namespace ostrevane::desktop {
 
-// The client area of w × h pixels at dpi, drawn under the drawing lock; now is the
-// joystick learning clock.
-gfx::Image drawControl(vr::app& a, int w, int h, double dpi, vr::steadyTime now);
+// The client area of w × h pixels at dpi, drawn under the drawing lock (with the game
+// state's mutex inside it while the planner shows); now is the joystick learning
+// clock and launchers the screen picker's launcher names. The paint's rectangles
+// replace the application's hits, and the planner keeps its clamped scrolls.
+gfx::Image drawControl(vr::app& a, int w, int h, double dpi, vr::steadyTime now,
+                       std::span<const std::string> launchers);
 
 }  // namespace ostrevane::desktop

@@ -11,6 +11,7 @@
 
 #include "base/format.h"
 #include "base/utf.h"
+#include "desktop/clicks.h"
 #include "desktop/control_paint.h"
 #include "desktop/control_window.h"
 #include "desktop/keys.h"
@@ -103,7 +104,7 @@ void paint(vr::app& a, HWND hwnd) {
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
   if (w >= 1 && h >= 1) {
-    gfx::Image picture = drawControl(a, w, h, dpiFor(hwnd), std::chrono::steady_clock::now());
+    gfx::Image picture = drawControl(a, w, h, dpiFor(hwnd), std::chrono::steady_clock::now(), self().hooks.launchers);
     std::vector<std::uint8_t>& buf = self().buf;
     copyPicture(picture, w, h, buf);
     BITMAPINFO info = topDown(w, h);
@@ -169,6 +170,49 @@ void onKey(vr::app& a, HWND hwnd, int vk) {
   repaint(hwnd);
 }
 
+void onChar(vr::app& a, HWND hwnd, WPARAM unit) {
+  char32_t points[2];
+  const int n = self().typed.feed(static_cast<std::uint16_t>(unit), points);
+  {
+    std::lock_guard lock(a.mu);
+    for (int i = 0; i < n; ++i) {
+      if (!a.planner) break;
+      bool used = a.eng.Type(points[i]);
+      if (!used && points[i] == 27) a.planner = false;
+    }
+  }
+  repaint(hwnd);
+}
+
+clickPorts clickPortsFor(vr::app& a) {
+  const screenHooks& hooks = self().hooks;
+  clickPorts ports;
+  ports.install = [&a] { a.upd.InstallAvailable(postToCurrent(a)); };
+  ports.launch = [&a, &hooks](int index) {
+    if (hooks.launch) std::thread([&a, &hooks, index] { hooks.launch(a, index); }).detach();
+  };
+  ports.pick = [&a, &hooks](const vr::screenTarget& target) {
+    if (hooks.setTarget) std::thread([&a, &hooks, target] { hooks.setTarget(a, target); }).detach();
+  };
+  ports.stop = [&a, &hooks] {
+    if (hooks.stop) std::thread([&a, &hooks] { hooks.stop(a); }).detach();
+  };
+  ports.savePins = [](std::span<const ed::Pin> pins, ed::EmptyPins empty) { return ed::SavePins(pins, empty); };
+  ports.log = [&a](std::string_view line) { a.log(line); };
+  ports.launchers = hooks.launchers.size();
+  return ports;
+}
+
+void onWheel(vr::app& a, HWND hwnd, WPARAM wParam) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(hwnd, &cursor);
+  const double scale = dpiFor(hwnd) / 96;
+  std::lock_guard lock(a.mu);
+  if (!a.planner) return;
+  if (a.eng.Scroll(a.hits.Eng, wheelNotches(wParam), cursor.x / scale, cursor.y / scale)) repaint(hwnd);
+}
+
 updatePorts updatePortsFor(vr::app& a, HWND hwnd) {
   updatePorts ports;
   ports.box = [hwnd](boxKind kind, const std::string& text) {
@@ -220,13 +264,19 @@ LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       onKey(a, hwnd, static_cast<int>(wParam));
       return 0;
     case WM_CHAR:
-      repaint(hwnd);
+      onChar(a, hwnd, wParam);
       return 0;
     case WM_TIMER:
       if (a.dirty.exchange(false) && !IsIconic(hwnd)) repaint(hwnd);
       return 0;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+      unitPoint p = pointOf(static_cast<std::int64_t>(lParam), dpiFor(hwnd));
+      click(a, p.x, p.y, clickPortsFor(a));
       repaint(hwnd);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      onWheel(a, hwnd, wParam);
       return 0;
     case WM_EXITSIZEMOVE:
       saveWindow(a);
@@ -281,7 +331,6 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     return false;
   }
   a.hwnd = reinterpret_cast<std::uintptr_t>(hwnd);
-  a.repaint = [hwnd] { repaint(hwnd); };
 
   if (saved) {
     // The saved rectangle is the restored rectangle in workspace coordinates, which

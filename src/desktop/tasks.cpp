@@ -63,6 +63,7 @@ bool pinsTask::pass() {
   {
     std::lock_guard lock(a_.mu);
     a_.pins = pins;
+    a_.eng.Pins = *pins;
   }
   ++a_.pinsRev;
   return true;

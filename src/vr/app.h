@@ -24,7 +24,9 @@
 #include "ed/pins.h"
 #include "gfx/image.h"
 #include "ui/panel_specs.h"
+#include "ui/control.h"
 #include "ui/panels.h"
+#include "ui/planner_view.h"
 #include "update/updater.h"
 #include "vr/config.h"
 #include "vr/d3d.h"
@@ -132,6 +134,7 @@ struct app {
   std::optional<steadyTime> scrAt;      // mu: when scrList was last refreshed
   std::shared_ptr<const std::vector<ed::Pin>> pins;  // mu; replaced, never changed in place
   std::atomic<std::uint64_t> pinsRev{0};
+  ui::EngView eng;                      // mu: the blueprint planner's view
   bool planner = false;                 // mu: the control window shows the blueprint planner
   int manual = 0;                       // mu: 0 automatic, 1..3 a context, 4 AUTO panel hidden
   int selected = 1;                     // mu: the control window's selected row, 0..12
@@ -140,6 +143,7 @@ struct app {
   std::array<panelRT, ui::kPanelCount> rt;
   int ctx = 0;                          // mu: the context of the panel loop's last render pass
   std::vector<perfRow> perf;            // mu: the panel loop's performance rows
+  ui::ControlHits hits;                 // mu: the clickable rectangles of the last paint
   steadyTime learning{};                // mu: joystick learning lasts while now is before it
   std::string joyMsg;                   // mu: the joystick message shown in the control window
   update::State upd;                    // the updater, under its own mutex
