@@ -21,7 +21,18 @@ constexpr double kMaxStationLS = 10000;
 app::app(Config settings, ed::State& state, const gfx::Fonts& panelFonts)
     : cfg(std::move(settings)), st(state), fonts(panelFonts), log(vrLog) {}
 
+app::app(Config settings, ed::State& state, const gfx::Fonts& panelFonts, update::Operations updates)
+    : cfg(std::move(settings)), st(state), fonts(panelFonts), upd(std::move(updates)), log(vrLog) {}
+
 void app::refresh() { dirty = true; }
+
+void app::cycleContext() {
+  {
+    std::lock_guard lock(mu);
+    manual = (manual + 1) % 5;
+  }
+  refresh();
+}
 
 void app::setVRStatus(std::string text, bool good) {
   bool changed = false;

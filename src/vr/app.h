@@ -25,6 +25,7 @@
 #include "gfx/image.h"
 #include "ui/panel_specs.h"
 #include "ui/panels.h"
+#include "update/updater.h"
 #include "vr/config.h"
 #include "vr/d3d.h"
 #include "vr/openvr.h"
@@ -102,9 +103,14 @@ using logFn = std::function<void(std::string_view)>;
 
 struct app {
   app(Config settings, ed::State& state, const gfx::Fonts& panelFonts);
+  // With the updater's operations (tests hand in their own).
+  app(Config settings, ed::State& state, const gfx::Fonts& panelFonts, update::Operations updates);
   app(const app&) = delete;
   app& operator=(const app&) = delete;
 
+  // The control window's handle, recorded by its first message; 0 until then.
+  // Atomic: the update task may read it before the window exists.
+  std::atomic<std::uintptr_t> hwnd{0};
   std::mutex mu;
   Config cfg;                           // mu
   std::atomic<std::uint64_t> rev{0};    // settings revision; raise it after changing cfg
@@ -117,6 +123,7 @@ struct app {
   std::atomic<std::uint64_t> trev{0};   // lookup revision
   std::atomic<bool> force{false};       // panels forced on without a live game
   std::atomic<bool> pause{false};       // all panels paused
+  std::string dir;                      // fixed: the journal folder
   screenState scr;                      // mu
   std::atomic<bool> scrWant{false};     // capture wanted (written by the panel loop)
   std::atomic<bool> scrFrame{false};    // a captured frame has reached the screen overlay
@@ -125,6 +132,7 @@ struct app {
   std::optional<steadyTime> scrAt;      // mu: when scrList was last refreshed
   std::shared_ptr<const std::vector<ed::Pin>> pins;  // mu; replaced, never changed in place
   std::atomic<std::uint64_t> pinsRev{0};
+  bool planner = false;                 // mu: the control window shows the blueprint planner
   int manual = 0;                       // mu: 0 automatic, 1..3 a context, 4 AUTO panel hidden
   int selected = 1;                     // mu: the control window's selected row, 0..12
   std::string vrStatus = "WAITING FOR STEAMVR";  // mu
@@ -132,12 +140,17 @@ struct app {
   std::array<panelRT, ui::kPanelCount> rt;
   int ctx = 0;                          // mu: the context of the panel loop's last render pass
   std::vector<perfRow> perf;            // mu: the panel loop's performance rows
+  steadyTime learning{};                // mu: joystick learning lasts while now is before it
+  std::string joyMsg;                   // mu: the joystick message shown in the control window
+  update::State upd;                    // the updater, under its own mutex
   std::atomic<bool> dirty{false};       // the control window should repaint
   logFn log;                            // fixed
   std::function<void()> repaint;        // fixed: repaints the control window now when it exists; empty: none
 
   // Asks the control window to repaint.
   void refresh();
+  // Steps the AUTO panel's forced context: automatic, exploration, combat, trade, hidden.
+  void cycleContext();
   // Stores the VR status; a change of text or flag is logged and repaints.
   void setVRStatus(std::string text, bool good);
   // The options of one render pass drawn at now.

@@ -4,12 +4,34 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace ostrevane::fakes {
 
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// A program that is not a test (the application itself) reaches the stand-in only
+// through its environment: where to write the pictures, whether to read textures
+// back, and a file that receives every call line.
+bool fromEnvironment(RuntimeState& s) {
+  s.pngFolder = environment("FAKEVR_PNG_FOLDER");
+  s.readTextures = environment("FAKEVR_TEXTURE_READBACK") == "1";
+  s.callLogFile = environment("FAKEVR_CALL_LOG");
+  return true;
+}
+
+}  // namespace
+
 RuntimeState& state() {
   static RuntimeState s;
+  static const bool read = fromEnvironment(s);
+  (void)read;
   return s;
 }
 
@@ -26,7 +48,15 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
-void logCall(RuntimeState& s, std::string line) { s.calls.push_back(std::move(line)); }
+void logCall(RuntimeState& s, std::string line) {
+  if (!s.callLogFile.empty()) {
+    if (std::FILE* f = std::fopen(s.callLogFile.c_str(), "ab")) {
+      std::fprintf(f, "%s\n", line.c_str());
+      std::fclose(f);
+    }
+  }
+  s.calls.push_back(std::move(line));
+}
 
 void violation(RuntimeState& s, std::string text) { s.violations.push_back(std::move(text)); }
 

@@ -44,6 +44,7 @@ struct RuntimeState {
   std::deque<std::uint32_t> events;
   std::uint32_t stats[4] = {};
   std::string pngFolder;
+  std::string callLogFile;  // every call line is appended here too; empty: none
   bool readTextures = false;
   std::uint32_t callDelayMicroseconds = 0;
   std::map<std::uint64_t, OverlayRecord> overlays;

@@ -1,0 +1,25 @@
+#pragma once
+// The control window: the program's one desktop window, which shows the control
+// panel and takes the keys and clicks. Windows only; everything here runs on the
+// window thread.
+
+#include "desktop/screen_hooks.h"
+#include "vr/app.h"
+
+namespace ostrevane::desktop {
+
+// The private window message through which the updater's callback reaches the window.
+inline constexpr unsigned kMsgUpdate = 0x8002;  // WM_APP + 2
+inline constexpr const wchar_t* kWindowClass = L"OstrevaneVRWindow";
+
+// The process-wide application the window procedure reaches; set before the window exists.
+void setTheApp(vr::app* a);
+
+// Registers the class, creates, decorates and shows the window and starts its
+// repaint timer; false (with the reason logged) when it could not be made.
+[[nodiscard]] bool createWindow(vr::app& a, const screenHooks& hooks);
+
+// Runs the thread's message loop until the window is gone.
+void runMessageLoop();
+
+}  // namespace ostrevane::desktop

@@ -1,0 +1,319 @@
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/format.h"
+#include "base/utf.h"
+#include "desktop/control_paint.h"
+#include "desktop/control_window.h"
+#include "desktop/keys.h"
+#include "desktop/pixels.h"
+#include "desktop/update_dialogs.h"
+#include "desktop/window_rules.h"
+#include "gfx/icon.h"
+#include "update/swap.h"
+#include "vr/dynamic_library.h"
+#include "vr/version.h"
+
+namespace ostrevane::desktop {
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerMs = 250;
+
+std::atomic<vr::app*> theApp{nullptr};
+
+// What only the window thread touches.
+struct windowThread {
+  screenHooks hooks;
+  std::vector<std::uint8_t> buf;  // the paint's pixels, reused and only grown
+  updateDialogs dialogs;
+  utf16Joiner typed;
+};
+windowThread& self() {
+  static windowThread w;
+  return w;
+}
+
+// The optional procedures, looked up once in the system's own libraries.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+
+template <typename Fn>
+Fn systemProc(const char* library, const char* name) {
+  auto lib = vr::loadSystemLibrary(library);
+  if (!lib) return nullptr;
+  auto proc = vr::findProcedure(*lib, name);
+  return proc ? reinterpret_cast<Fn>(*proc) : nullptr;
+}
+
+double dpiFor(HWND hwnd) {
+  static const auto getDpi = systemProc<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
+  if (hwnd == nullptr || getDpi == nullptr) return 96;
+  UINT dpi = getDpi(hwnd);
+  return dpi != 0 ? static_cast<double>(dpi) : 96;
+}
+
+HWND windowOf(vr::app& a) { return reinterpret_cast<HWND>(a.hwnd.load()); }
+
+void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+update::OnChange postTo(HWND hwnd) {
+  return [hwnd] { PostMessageW(hwnd, kMsgUpdate, 0, 0); };
+}
+// The variants of the update badge and the dialog read the window when they run.
+update::OnChange postToCurrent(vr::app& a) {
+  return [&a] { PostMessageW(windowOf(a), kMsgUpdate, 0, 0); };
+}
+
+void saveWindow(vr::app& a) {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(windowOf(a), &wp)) return;
+  const RECT& r = wp.rcNormalPosition;
+  std::lock_guard lock(a.mu);
+  storePlacement(a.cfg, {r.left, r.top, r.right, r.bottom});
+  a.cfg.save();
+}
+
+void paint(vr::app& a, HWND hwnd) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int w = client.right - client.left;
+  const int h = client.bottom - client.top;
+  if (w >= 1 && h >= 1) {
+    gfx::Image picture = drawControl(a, w, h, dpiFor(hwnd), std::chrono::steady_clock::now());
+    std::vector<std::uint8_t>& buf = self().buf;
+    copyPicture(picture, w, h, buf);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, buf.data(), &info, DIB_RGB_COLORS);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+HICON makeIcon(vr::app& a, int size) {
+  gfx::Image picture;
+  {
+    std::lock_guard lock(vr::drawMu);
+    picture = gfx::RenderIcon(size, &a.fonts);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (colour == nullptr || bits == nullptr) {
+    if (colour != nullptr) DeleteObject(colour);
+    return nullptr;
+  }
+  iconPixels(picture, {static_cast<std::uint8_t*>(bits), std::size_t(size) * size * 4});
+  std::vector<std::uint8_t> maskBits(std::size_t((size + 15) / 16) * 2 * size, 0);
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, maskBits.data());
+  ICONINFO ii{};
+  ii.fIcon = TRUE;
+  ii.hbmMask = mask;
+  ii.hbmColor = colour;
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(colour);
+  if (mask != nullptr) DeleteObject(mask);
+  return icon;
+}
+
+void setIcons(vr::app& a, HWND hwnd) {
+  const double dpi = dpiFor(hwnd);
+  const int bases[] = {16, 32};
+  for (WPARAM index = 0; index < 2; ++index) {
+    HICON icon = makeIcon(a, static_cast<int>(dpi / 96 * bases[index]));
+    if (icon != nullptr) SendMessageW(hwnd, WM_SETICON, index, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
+bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void onKey(vr::app& a, HWND hwnd, int vk) {
+  bool planner = false;
+  {
+    std::lock_guard lock(a.mu);
+    planner = a.planner;
+  }
+  if (!planner) {
+    keyAfter after = key(a, vk, shiftDown(), std::chrono::steady_clock::now());
+    if (after.openLog) {
+      ShellExecuteW(hwnd, L"open", after.openLog->c_str(), nullptr, nullptr, SW_SHOW);
+    }
+    if (after.checkUpdates) {
+      std::thread([&a, post = postTo(hwnd)] { a.upd.CheckAsync("vr", vr::kVersion, post); }).detach();
+    }
+  }
+  repaint(hwnd);
+}
+
+updatePorts updatePortsFor(vr::app& a, HWND hwnd) {
+  updatePorts ports;
+  ports.box = [hwnd](boxKind kind, const std::string& text) {
+    int answer = MessageBoxW(hwnd, base::Widen(text).c_str(), base::Widen(kUpdateCaption).c_str(),
+                             static_cast<UINT>(kind));
+    return answer == IDYES;
+  };
+  ports.saveWindow = [&a] { saveWindow(a); };
+  ports.swap = [] { return update::SwapAndRestart(); };
+  ports.destroyWindow = [hwnd] { DestroyWindow(hwnd); };
+  ports.postAgain = [hwnd] { PostMessageW(hwnd, kMsgUpdate, 0, 0); };
+  ports.onChange = [&a] { return postToCurrent(a); };
+  ports.log = [&a](std::string_view line) { a.log(line); };
+  return ports;
+}
+
+LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  vr::app* ap = theApp.load();
+  if (ap == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  vr::app& a = *ap;
+  std::uintptr_t expected = 0;
+  a.hwnd.compare_exchange_strong(expected, reinterpret_cast<std::uintptr_t>(hwnd));
+  if (windowOf(a) != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+
+  switch (msg) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+      repaint(hwnd);
+      return 0;
+    case WM_PAINT:
+      paint(a, hwnd);
+      return 0;
+    case WM_CLOSE:
+      saveWindow(a);
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      minSize least = minTrackSize(dpiFor(hwnd));
+      info->ptMinTrackSize.x = static_cast<LONG>(least.w);
+      info->ptMinTrackSize.y = static_cast<LONG>(least.h);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      onKey(a, hwnd, static_cast<int>(wParam));
+      return 0;
+    case WM_CHAR:
+      repaint(hwnd);
+      return 0;
+    case WM_TIMER:
+      if (a.dirty.exchange(false) && !IsIconic(hwnd)) repaint(hwnd);
+      return 0;
+    case WM_LBUTTONUP:
+      repaint(hwnd);
+      return 0;
+    case WM_EXITSIZEMOVE:
+      saveWindow(a);
+      return 0;
+    case WM_DPICHANGED: {
+      const RECT* r = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case kMsgUpdate:
+      self().dialogs.onUpdate(a.upd, updatePortsFor(a, hwnd), vr::kVersion);
+      repaint(hwnd);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void setTheApp(vr::app* a) { theApp = a; }
+
+bool createWindow(vr::app& a, const screenHooks& hooks) {
+  self().hooks = hooks;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = wndProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kWindowClass;
+  if (RegisterClassExW(&wc) == 0) a.log("RegisterClassExW failed: " + vr::systemErrorText(GetLastError()));
+
+  vr::Config cfg;
+  {
+    std::lock_guard lock(a.mu);
+    cfg = a.cfg;
+  }
+  auto saved = savedPlacement(cfg, [](const winRect& r) {
+    RECT rect{static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
+              static_cast<LONG>(r.bottom)};
+    return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
+  });
+  const winRect& r = kDefaultWindow;
+  HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, L"Ostrevane VR", WS_OVERLAPPEDWINDOW,
+                              static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                              static_cast<int>(r.bottom - r.top), nullptr, nullptr, instance, nullptr);
+  if (hwnd == nullptr) {
+    a.log("CreateWindowExW failed: " + vr::systemErrorText(GetLastError()));
+    return false;
+  }
+  a.hwnd = reinterpret_cast<std::uintptr_t>(hwnd);
+
+  if (saved) {
+    // The saved rectangle is the restored rectangle in workspace coordinates, which
+    // only the placement call takes as such.
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(hwnd, &wp);
+    wp.flags = 0;
+    wp.showCmd = SW_HIDE;
+    wp.rcNormalPosition = {static_cast<LONG>(saved->left), static_cast<LONG>(saved->top),
+                           static_cast<LONG>(saved->right), static_cast<LONG>(saved->bottom)};
+    SetWindowPlacement(hwnd, &wp);
+  }
+
+  static const auto setAttribute = systemProc<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
+  if (setAttribute != nullptr) {
+    BOOL dark = TRUE;
+    setAttribute(hwnd, 20, &dark, sizeof dark);
+  }
+  setIcons(a, hwnd);
+  ShowWindow(hwnd, SW_SHOW);
+  SetTimer(hwnd, kTimerId, kTimerMs, nullptr);
+  return true;
+}
+
+void runMessageLoop() {
+  MSG msg{};
+  for (;;) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace ostrevane::desktop

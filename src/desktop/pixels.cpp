@@ -1,0 +1,49 @@
+#include "desktop/pixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ostrevane::desktop {
+
+void copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf) {
+  if (w < 1 || h < 1) return;
+  const std::size_t need = std::size_t(w) * std::size_t(h) * 4;
+  if (buf.size() < need) buf.assign(need, 0);
+  const bool whole = picture.Pix.size() >= std::size_t(picture.Width) * std::size_t(picture.Height) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = buf.data() + std::size_t(y) * w * 4;
+    if (!whole || y >= picture.Height) {
+      std::memset(row, 0, std::size_t(w) * 4);
+      continue;
+    }
+    const int inside = std::clamp(picture.Width, 0, w);
+    const std::uint8_t* src = picture.At(0, y);
+    for (int x = 0; x < inside; ++x, src += 4) {
+      std::uint8_t* d = row + std::size_t(x) * 4;
+      d[0] = src[2];
+      d[1] = src[1];
+      d[2] = src[0];
+      d[3] = 255;
+    }
+    std::memset(row + std::size_t(inside) * 4, 0, std::size_t(w - inside) * 4);
+  }
+}
+
+void iconPixels(const gfx::Image& picture, std::span<std::uint8_t> out) {
+  const std::size_t n = std::min(out.size() / 4, picture.Pix.size() / 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* s = picture.Pix.data() + i * 4;
+    std::uint8_t* d = out.data() + i * 4;
+    const unsigned a = s[3];
+    auto straight = [a](unsigned c) -> std::uint8_t {
+      if (a == 0) return 0;
+      return static_cast<std::uint8_t>(std::min(255u, c * 255 / a));
+    };
+    d[0] = straight(s[2]);
+    d[1] = straight(s[1]);
+    d[2] = straight(s[0]);
+    d[3] = static_cast<std::uint8_t>(a);
+  }
+}
+
+}  // namespace ostrevane::desktop

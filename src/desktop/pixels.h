@@ -1,0 +1,21 @@
+#pragma once
+// The control window's pixels: the drawn picture copied into the window's BGRA
+// buffer, and the window icon's pixels with their alpha taken out again.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "gfx/image.h"
+
+namespace ostrevane::desktop {
+
+// Fills buf (grown to w × h × 4 bytes when shorter, never shrunk) with the picture
+// as opaque top-down BGRA rows; pixels beyond the picture's width or height are 0.
+void copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf);
+
+// Writes the premultiplied RGBA picture into out (size × size × 4 bytes) as straight
+// BGRA, while both still have a pixel.
+void iconPixels(const gfx::Image& picture, std::span<std::uint8_t> out);
+
+}  // namespace ostrevane::desktop

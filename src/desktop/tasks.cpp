@@ -1,0 +1,107 @@
+#include "desktop/tasks.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "base/files.h"
+#include "desktop/known_folders.h"
+#include "ed/gamefiles.h"
+#include "ed/pins.h"
+#include "vr/version.h"
+
+namespace ostrevane::desktop {
+
+std::filesystem::path journalDirFrom(const std::string& setting, const std::optional<std::filesystem::path>& savedGames,
+                                     const std::filesystem::path& userProfile) {
+  if (!setting.empty()) return base::PathFromUtf8(setting);
+  std::filesystem::path saved =
+      savedGames && !savedGames->empty() ? *savedGames : userProfile / "Saved Games";
+  return saved / "Frontier Developments" / "Elite Dangerous";
+}
+
+std::filesystem::path journalDir(const vr::Config& cfg) {
+  if (!cfg.JournalDir.empty()) return journalDirFrom(cfg.JournalDir, std::nullopt, {});
+  return journalDirFrom({}, savedGamesFolder(), userProfileFolder());
+}
+
+bool isDir(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec) && !ec;
+}
+
+void journalTask::tick() {
+  ++ticks_;
+  if (a_.dirOK) {
+    w_.Poll();
+    a_.live = w_.Live();
+    return;
+  }
+  if (ticks_ % kFolderLookTicks != 0 || !isDir(dir_)) return;
+  w_.Bootstrap();
+  a_.dirOK = true;
+}
+
+fileStamp stampOf(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return {};
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  auto mod = ed::ModTime(base::PathToUtf8(path));
+  if (!mod) return {};
+  return {*mod, static_cast<std::int64_t>(size)};
+}
+
+bool pinsTask::pass() {
+  fileStamp now = stampOf(file_);
+  bool changed = now != last_;
+  last_ = now;
+  if (!changed) return false;
+  auto pins = std::make_shared<const std::vector<ed::Pin>>(ed::LoadPins(file_));
+  {
+    std::lock_guard lock(a_.mu);
+    a_.pins = pins;
+  }
+  ++a_.pinsRev;
+  return true;
+}
+
+bool sleepFor(std::stop_token stop, std::chrono::milliseconds d) {
+  std::mutex mu;
+  std::condition_variable_any cv;
+  std::unique_lock lock(mu);
+  cv.wait_for(lock, stop, d, [] { return false; });
+  return !stop.stop_requested();
+}
+
+void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop) {
+  journalTask task(a, w, std::move(dir));
+  auto next = std::chrono::steady_clock::now();
+  while (!stop.stop_requested()) {
+    task.tick();
+    next += kJournalPeriod;
+    auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now;
+    if (!sleepFor(stop, std::chrono::duration_cast<std::chrono::milliseconds>(next - now))) return;
+  }
+}
+
+void pinsLoop(vr::app& a, std::filesystem::path file, std::stop_token stop, const sleeper& sleep) {
+  pinsTask task(a, std::move(file));
+  while (!stop.stop_requested()) {
+    task.pass();
+    if (!sleep(stop, kPinsPeriod)) return;
+  }
+}
+
+void updateLoop(vr::app& a, update::OnChange repaint, std::stop_token stop, const sleeper& sleep) {
+  if (!sleep(stop, kFirstUpdateCheck)) return;
+  for (;;) {
+    a.upd.QuietCheck("vr", vr::kVersion, repaint);
+    if (!sleep(stop, kUpdateCheckGap)) return;
+  }
+}
+
+}  // namespace ostrevane::desktop

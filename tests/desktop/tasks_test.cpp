@@ -1,0 +1,128 @@
+#include "desktop/tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "base/files.h"
+#include "desktop/app_fixture.h"
+#include "ed/pins.h"
+#include "ed/state.h"
+
+namespace ostrevane::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+
+void writeText(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(JournalDirTest, TheSettingWinsThenSavedGamesThenTheUserProfile) {
+  const std::filesystem::path game = std::filesystem::path("Frontier Developments") / "Elite Dangerous";
+  struct Case {
+    const char* name;
+    std::string setting;
+    std::optional<std::filesystem::path> saved;
+    std::filesystem::path want;
+  };
+  const Case cases[] = {
+      {"setting", "D:/journals", std::filesystem::path("S"), "D:/journals"},
+      {"saved games", "", std::filesystem::path("S"), std::filesystem::path("S") / game},
+      {"no saved games", "", std::nullopt, std::filesystem::path("U") / "Saved Games" / game},
+      {"empty saved games", "", std::filesystem::path(), std::filesystem::path("U") / "Saved Games" / game},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(journalDirFrom(c.setting, c.saved, "U"), c.want);
+  }
+}
+
+class TasksTest : public AppTest {};
+
+TEST_F(TasksTest, AJournalFolderCreatedAfterTheStartIsReplayedWithinFiveSeconds) {
+  const std::filesystem::path journals = dir.path() / "journals";
+  ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(journals), *state);
+  journalTask task(a(), watcher, journals);
+  EXPECT_FALSE(isDir(journals));
+  for (int i = 0; i < kFolderLookTicks; ++i) task.tick();
+  EXPECT_FALSE(a().dirOK);
+
+  writeText(journals / "Journal.2026-12-14T180209.01.log",
+            "{ \"timestamp\":\"2026-12-14T18:02:26Z\", \"event\":\"LoadGame\", \"Commander\":\"Irena Vale\", "
+            "\"Ship\":\"krait_mkii\", \"FuelLevel\":30.4, \"FuelCapacity\":32.0 }\r\n");
+  for (int i = 0; i < kFolderLookTicks - 1; ++i) task.tick();
+  EXPECT_FALSE(a().dirOK) << "the folder is looked for every 20th tick";
+  task.tick();
+  EXPECT_TRUE(a().dirOK);
+  {
+    std::lock_guard lock(state->Mu);
+    EXPECT_TRUE(state->Running) << "the journal was replayed";
+  }
+  EXPECT_FALSE(a().live) << "live is first computed on the next tick";
+  task.tick();
+  EXPECT_TRUE(a().live) << "the game runs and the journal was just written";
+
+  const std::uint64_t version = [&] {
+    std::lock_guard lock(state->Mu);
+    return state->Version;
+  }();
+  std::ofstream(journals / "Journal.2026-12-14T180209.01.log", std::ios::binary | std::ios::app)
+      << "{ \"timestamp\":\"2026-12-14T18:09:40Z\", \"event\":\"Shutdown\" }\r\n";
+  task.tick();
+  std::lock_guard lock(state->Mu);
+  EXPECT_GT(state->Version, version) << "the followed journal's new line was applied";
+  EXPECT_FALSE(state->Running);
+}
+
+TEST_F(TasksTest, ThePinsFileIsReloadedWhenItsTimeOrSizeChanges) {
+  const std::filesystem::path file = ed::PinsPath();
+  pinsTask task(a(), file);
+  auto pins = [&] {
+    std::lock_guard lock(a().mu);
+    return a().pins ? *a().pins : std::vector<ed::Pin>{};
+  };
+
+  EXPECT_TRUE(task.pass()) << "the first pass loads, even without a file";
+  EXPECT_EQ(a().pinsRev, 1u);
+  EXPECT_TRUE(pins().empty());
+  EXPECT_FALSE(task.pass());
+  EXPECT_EQ(a().pinsRev, 1u);
+
+  ASSERT_TRUE(ed::SavePins(file, std::vector<ed::Pin>{{"Frame Shift Drive", "Increased FSD Range", 5, 2}}));
+  EXPECT_TRUE(task.pass()) << "a new file";
+  EXPECT_EQ(a().pinsRev, 2u);
+  ASSERT_EQ(pins().size(), 1u);
+
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + 3s);
+  EXPECT_TRUE(task.pass()) << "touched: same content, new time";
+  EXPECT_EQ(a().pinsRev, 3u);
+
+  std::filesystem::remove(file);
+  EXPECT_TRUE(task.pass()) << "deleted";
+  EXPECT_TRUE(pins().empty());
+  EXPECT_FALSE(task.pass());
+  EXPECT_EQ(a().pinsRev, 4u);
+}
+
+TEST_F(TasksTest, TheFirstQuietCheckComesAfterTwoMinutesThenEveryThreeHours) {
+  std::vector<std::chrono::milliseconds> sleeps;
+  std::stop_source stop;
+  sleeper fake = [&](std::stop_token, std::chrono::milliseconds d) {
+    sleeps.push_back(d);
+    a().upd.WaitForTasks();
+    if (sleeps.size() == 3) stop.request_stop();
+    return sleeps.size() < 3;
+  };
+  answers.check = std::unexpected(std::string("offline"));
+  updateLoop(a(), {}, stop.get_token(), fake);
+  EXPECT_EQ(sleeps, (std::vector<std::chrono::milliseconds>{120s, 10800s, 10800s}));
+  EXPECT_EQ(checks, 2) << "one quiet check after each of the first two waits";
+}
+
+}  // namespace
+}  // namespace ostrevane::desktop

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""The real OstrevaneVR.exe under Wine, beside the stand-in OpenVR runtime.
+
+One case per run (each is one ctest entry): the start-up with the demo evening,
+a second start, keys sent through the X server, the saved placement, and a
+screenshot of the control window. Needs WINEPREFIX and DISPLAY (scripts/test sets
+both). The cases share the prefix's user folders, so they must not run at once.
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+VERSION = "0.7.1"
+PANEL_KEYS = ["strip", "auto", "survey", "bio", "combat", "trade", "route", "missions", "carrier", "colony",
+              "mining", "engineering", "screen"]
+
+
+class Failure(Exception):
+    pass
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wait_for(what, check, timeout):
+    """Polls check() until it gives a true value, or fails naming what was awaited."""
+    end = time.monotonic() + timeout
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise Failure("timed out after %d s waiting for %s" % (timeout, what))
+        time.sleep(0.2)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("%s is not a PNG file" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+class Rig:
+    def __init__(self, args, name):
+        self.args = args
+        self.name = name
+        prefix = os.environ.get("WINEPREFIX", "")
+        if not prefix or not os.path.isfile(os.path.join(prefix, "system.reg")):
+            raise Failure("WINEPREFIX must name a prepared Wine prefix (scripts/test makes one)")
+        if not os.environ.get("DISPLAY"):
+            raise Failure("DISPLAY must name an X server (scripts/test starts Xvfb)")
+        users = [u for u in glob.glob(os.path.join(prefix, "drive_c", "users", "*"))
+                 if os.path.basename(u) != "Public"]
+        if not users:
+            raise Failure("no user folder in the prefix")
+        self.roaming = os.path.join(users[0], "AppData", "Roaming", "Ostrevane")
+        self.local = os.path.join(users[0], "AppData", "Local", "Ostrevane")
+        for folder in (self.roaming, self.local):
+            shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(self.roaming)
+
+        self.work = os.path.join(args.out, "exe-" + name)
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.journals = os.path.join(self.work, "journals")
+        # Copied without their times: fresh files make the evening live.
+        shutil.copytree(args.demo, self.journals, copy_function=shutil.copyfile)
+        self.pictures = os.path.join(self.work, "panels")
+        os.makedirs(self.pictures)
+        self.calls = os.path.join(self.work, "stand-in-calls.txt")
+        registry = os.path.join(self.work, "openvrpaths.vrpath")
+        with open(registry, "w") as f:
+            json.dump({"config": [], "runtime": [winpath(args.runtime)], "version": 1}, f)
+        self.env = dict(os.environ, VR_PATHREG_OVERRIDE=winpath(registry), FAKEVR_PNG_FOLDER=winpath(self.pictures),
+                        FAKEVR_TEXTURE_READBACK="1", FAKEVR_CALL_LOG=winpath(self.calls), WINEDEBUG="-all")
+        self.env.pop("VR_OVERRIDE", None)
+        self.procs = []
+        self.app = None
+
+    def settings(self, **fields):
+        cfg = {"JournalDir": winpath(self.journals)}
+        cfg.update(fields)
+        with open(os.path.join(self.roaming, "vr.json"), "w") as f:
+            json.dump(cfg, f, indent=2)
+
+    def saved(self):
+        try:
+            with open(os.path.join(self.roaming, "vr.json")) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def log(self):
+        try:
+            with open(os.path.join(self.local, "vr.log"), encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\r\n").split("  ", 1)[-1] for line in f]
+        except OSError:
+            return []
+
+    def stand_in_calls(self):
+        try:
+            with open(self.calls, encoding="utf-8", errors="replace") as f:
+                return f.read().splitlines()
+        except OSError:
+            return []
+
+    def start_steamvr(self):
+        self.procs.append(subprocess.Popen(["wine", self.args.server], env=self.env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+
+    def start(self, *extra):
+        p = subprocess.Popen(["wine", self.args.exe, *extra], env=self.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        self.procs.append(p)
+        return p
+
+    def start_app(self):
+        self.app = self.start()
+        wait_for("the control window", lambda: self.probe("count") == "1", 60)
+        return self.app
+
+    def probe(self, *cmd):
+        r = subprocess.run(["wine", self.args.probe, *cmd], env=self.env, capture_output=True, text=True, timeout=60)
+        return r.stdout.strip() if r.returncode == 0 else None
+
+    def wait_started(self):
+        start = "Ostrevane VR %s starting; journals %s (found: true)" % (VERSION, winpath(self.journals))
+        wait_for("the start line " + repr(start), lambda: start in self.log(), 60)
+
+    def wait_panels(self, keys=("strip", "auto")):
+        files = [os.path.join(self.pictures, "druskel.ostrevane.%s.png" % k) for k in keys]
+        wait_for("pictures of " + ", ".join(keys), lambda: all(os.path.isfile(f) for f in files), 60)
+        return files
+
+    def close(self):
+        if self.probe("close") is None:
+            raise Failure("the probe found no window to close")
+        try:
+            code = self.app.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within 30 s of closing its window")
+        if code != 0:
+            raise Failure("the program ended with code %d after its window closed" % code)
+
+    def finish(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+
+
+def expect(cond, text):
+    if not cond:
+        raise Failure(text)
+
+
+def case_starts(rig):
+    rig.settings()
+    rig.start_steamvr()
+    rig.start_app()
+    rig.wait_started()
+    files = rig.wait_panels()
+    lines = rig.log()
+    expect("connected to SteamVR; creating panels" in lines, "the log does not say it connected: %s" % lines)
+    creates = [c for c in rig.stand_in_calls() if c.startswith("CreateOverlay")]
+    expect(len(creates) == 13, "%d overlays created, not 13: %s" % (len(creates), creates))
+    for key in PANEL_KEYS:
+        expect(any("druskel.ostrevane." + key in c for c in creates), "no overlay for " + key)
+    out = os.path.join(rig.args.out, "exe")
+    os.makedirs(out, exist_ok=True)
+    for f in files:
+        w, h = png_size(f)
+        expect(w > 100 and h > 50, "%s is only %dx%d" % (f, w, h))
+        shutil.copy(f, out)
+    rig.close()
+
+
+def case_single_instance(rig):
+    rig.settings()
+    rig.start_app()
+    rig.wait_started()
+    rig.probe("minimize")
+    wait_for("the window minimised", lambda: rig.probe("iconic") == "1", 20)
+    second = rig.start()
+    try:
+        code = second.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second start did not end")
+    expect(code == 0, "the second start ended with code %d" % code)
+    expect(rig.app.poll() is None, "the first program ended")
+    expect(rig.probe("count") == "1", "there is not exactly one control window")
+    wait_for("the first window restored", lambda: rig.probe("iconic") == "0", 20)
+    starts = [l for l in rig.log() if " starting; journals " in l]
+    expect(len(starts) == 1, "the second start went on starting: %s" % starts)
+    rig.close()
+
+
+def xdotool(*args):
+    r = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        raise Failure("xdotool %s failed: %s" % (" ".join(args), r.stderr.strip()))
+    return r.stdout.strip()
+
+
+def case_keys(rig):
+    rig.settings()
+    rig.start_app()
+    rig.wait_started()
+    ids = wait_for("the window on the X server",
+                   lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostrevane VR$"],
+                                          capture_output=True, text=True).stdout.split(), 30)
+    xdotool("windowfocus", "--sync", ids[0])
+    time.sleep(0.5)
+    # Row 2 is the AUTO panel: off, then 3 steps to the right.
+    xdotool("key", "--delay", "150", "2", "v", "Right", "Right", "Right")
+
+    def moved():
+        cfg = rig.saved()
+        if not cfg or "Panels" not in cfg:
+            return None
+        auto = cfg["Panels"].get("auto", {})
+        return auto if auto.get("On") is False and abs(auto.get("X", 0) - (-0.32)) < 1e-9 else None
+
+    auto = wait_for("vr.json with the AUTO panel off and moved right by 0.06", moved, 30)
+    expect(abs(auto["Y"] - (-0.24)) < 1e-9, "Y changed: %s" % auto)
+    rig.close()
+
+
+def case_placement(rig):
+    rig.settings(WinX=200, WinY=150, WinW=1100, WinH=760)
+    rig.start_app()
+    got = wait_for("the window's placement", lambda: rig.probe("placement"), 20)
+    expect(got == "200 150 1100 760", "the window opened at %s, not at the saved 200 150 1100 760" % got)
+    rig.close()
+    cfg = rig.saved()
+    expect(cfg and [cfg.get(k) for k in ("WinX", "WinY", "WinW", "WinH")] == [200, 150, 1100, 760],
+           "closing saved %s" % cfg)
+
+    rig.settings()
+    rig.start_app()
+    rig.close()
+    cfg = rig.saved()
+    expect(cfg and [cfg.get(k) for k in ("WinX", "WinY", "WinW", "WinH")] == [120, 120, 1240, 820],
+           "closing a window opened at the default place saved %s" % cfg)
+
+
+def case_screenshot(rig):
+    rig.settings()
+    rig.start_steamvr()
+    rig.start_app()
+    rig.wait_started()
+    rig.wait_panels()
+    time.sleep(1)  # the next timer tick repaints with the preview
+    out = os.path.join(rig.args.out, "exe")
+    os.makedirs(out, exist_ok=True)
+    shot = os.path.join(out, "control-window.png")
+    if os.path.exists(shot):
+        os.remove(shot)
+    expect(rig.probe("screenshot", winpath(shot)) is not None, "the probe could not take the screenshot")
+    w, h = png_size(shot)
+    expect(w >= 1000 and h >= 700, "the screenshot is %dx%d" % (w, h))
+    rig.close()
+
+
+def case_selftest(rig):
+    """--selftest: each step is logged; Wine has no window capture, so it fails there with code 1."""
+    p = rig.start("--selftest")
+    try:
+        code = p.wait(timeout=90)
+    except subprocess.TimeoutExpired:
+        raise Failure("the self-test did not end within 90 s")
+    lines = [line for line in rig.log() if line.startswith("selftest: ")]
+    expect(code == 1, "the self-test ended with code %d: %s" % (code, lines))
+    want = ["selftest: ===== Ostrevane VR %s self-test =====" % VERSION,
+            "selftest: WinRT start (RoInitialize)   ok",
+            "selftest: test window                  ok"]
+    expect(lines[:3] == want, "the first steps are not logged as they should be: %s" % lines)
+    failed = [line for line in lines if line.startswith("selftest: ===== FAILED at: ")]
+    expect(failed in (["selftest: ===== FAILED at: GPU device for capture ====="],
+                      ["selftest: ===== FAILED at: start window capture ====="]),
+           "the self-test did not fail at the capture: %s" % lines)
+    expect(any(" FAIL: " in line for line in lines), "no step says why it failed: %s" % lines)
+    expect(not any("starting; journals" in line for line in rig.log()), "the application started too")
+
+
+CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys": case_keys,
+         "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("case", choices=sorted(CASES))
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--probe", required=True)
+    ap.add_argument("--server", required=True)
+    ap.add_argument("--runtime", required=True)
+    ap.add_argument("--demo", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    rig = None
+    try:
+        rig = Rig(args, args.case)
+        CASES[args.case](rig)
+    except Failure as e:
+        print("FAILED: %s" % e)
+        if rig:
+            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
+        return 1
+    finally:
+        if rig:
+            rig.finish()
+    print("passed: %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

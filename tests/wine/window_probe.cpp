@@ -1,0 +1,97 @@
+// Looks at the program's control window from outside, for the tests of the real
+// executable: how many there are, their placement, a screenshot, and a close.
+//   window_probe count | iconic | foreground | placement | minimize | close | screenshot FILE
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace {
+
+constexpr const wchar_t* kClass = L"OstrevaneVRWindow";
+
+BOOL CALLBACK countWindow(HWND hwnd, LPARAM param) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (std::wcscmp(name, kClass) == 0) ++*reinterpret_cast<int*>(param);
+  return TRUE;
+}
+
+int screenshot(HWND hwnd, const char* file) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int w = client.right, h = client.bottom;
+  if (w < 1 || h < 1) return 2;
+  HDC dc = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(dc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+  const auto* src = static_cast<const unsigned char*>(bits);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = src[i + 2];
+    rgba[i + 1] = src[i + 1];
+    rgba[i + 2] = src[i];
+    rgba[i + 3] = 255;
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(hwnd, dc);
+  return stbi_write_png(file, w, h, 4, rgba.data(), w * 4) ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 64;
+  const std::string cmd = argv[1];
+  if (cmd == "count") {
+    int n = 0;
+    EnumWindows(countWindow, reinterpret_cast<LPARAM>(&n));
+    std::printf("%d\n", n);
+    return 0;
+  }
+  HWND hwnd = FindWindowW(kClass, nullptr);
+  if (hwnd == nullptr) {
+    std::fprintf(stderr, "no control window\n");
+    return 1;
+  }
+  if (cmd == "iconic") {
+    std::printf("%d\n", IsIconic(hwnd) ? 1 : 0);
+  } else if (cmd == "foreground") {
+    std::printf("%d\n", GetForegroundWindow() == hwnd ? 1 : 0);
+  } else if (cmd == "placement") {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (!GetWindowPlacement(hwnd, &wp)) return 2;
+    const RECT& r = wp.rcNormalPosition;
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  } else if (cmd == "minimize") {
+    ShowWindow(hwnd, SW_MINIMIZE);
+  } else if (cmd == "close") {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  } else if (cmd == "screenshot" && argc > 2) {
+    return screenshot(hwnd, argv[2]);
+  } else {
+    return 64;
+  }
+  std::fflush(stdout);
+  return 0;
+}
