@@ -1,6 +1,7 @@
 // The start-up replay: a veteran's journal folder (a few hundred megabytes of real
 // line shapes, in the proportions of real play) folded into a fresh State by
-// Bootstrap, and the cost of one ApplyLine for each kind of line.
+// Bootstrap; the replay of the real journals in ../shared/data/journals-real (skipped
+// when that folder is absent); and the cost of one ApplyLine for each kind of line.
 //
 //   build/linux/bench/journal_replay_bench --benchmark_counters_tabular=true
 //
@@ -13,6 +14,7 @@
 // the process's resident memory rose above its level before the replay.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +25,8 @@
 
 #include "base/files.h"
 #include "base/time.h"
+#include "ed/gamefiles.h"
+#include "ed/journals.h"
 #include "ed/state.h"
 #include "ed/watch.h"
 #include "test_support/temp_dir.h"
@@ -242,6 +246,40 @@ void BM_Replay(benchmark::State& bench) {
   bench.counters["peak_MiB"] = peak;
 }
 BENCHMARK(BM_Replay)->Arg(50)->Arg(200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The replay of real journals as the game wrote them (their lines are harder than the
+// synthetic ones: game spacing, six-decimal floats, lockers written out in full).
+const std::filesystem::path kRealJournals = OSTREVANE_REAL_JOURNALS;
+
+void BM_ReplayReal(benchmark::State& bench) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(kRealJournals, ec)) {
+    bench.SkipWithError(("skipped: no real journals in " + kRealJournals.string()).c_str());
+    return;
+  }
+  int64_t bytes = 0, lines = 0, files = 0;
+  for (const std::string& path : Journals(base::PathToUtf8(kRealJournals))) {
+    std::string content;
+    if (!ReadWhole(path, content)) continue;
+    ++files;
+    bytes += static_cast<int64_t>(content.size());
+    lines += std::count(content.begin(), content.end(), '\n') + (content.ends_with('\n') ? 0 : 1);
+  }
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    std::unique_ptr<State> s = NewState();
+    Watcher w = NewWatcher(base::PathToUtf8(kRealJournals), *s);
+    bench.ResumeTiming();
+    w.Bootstrap();
+    benchmark::DoNotOptimize(s->Version);
+  }
+  bench.SetBytesProcessed(bench.iterations() * bytes);
+  bench.SetItemsProcessed(bench.iterations() * lines);
+  bench.counters["files"] = static_cast<double>(files);
+  bench.counters["MB_per_s"] =
+      benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReplayReal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // One line of each kind, applied again and again to one State.
 void BM_ApplyLine(benchmark::State& bench) {

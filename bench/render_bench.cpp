@@ -1,5 +1,5 @@
 // Drawing costs at VR scale (1.4 pixels per unit): whole pictures as the program draws them
-// (the window icon, the status strip, the AUTO panel from a busy state), and the rasteriser
+// (the window icon and the VR panels from a busy state), and the rasteriser
 // alone on large and small polygons, strokes and text. Pictures report ms per picture and
 // the glyphs they draw per second; the rasteriser reports pixels, polygons or glyphs per
 // second.
@@ -9,12 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/time.h"
 #include "base/utf.h"
+#include "ed/pins.h"
 #include "ed/state.h"
 #include "gfx/canvas.h"
 #include "gfx/draw_log.h"
@@ -97,16 +100,111 @@ std::unique_ptr<ed::State> busyState() {
   return s;
 }
 
+// The render time of the benchmarks.
+const base::Time kNow = base::Time::FromUnix(1'750'000'000);
+
+// Line n (from 1) of a file of real game lines; empty when it is missing.
+std::string sampleLine(std::string_view file, int n) {
+  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + std::string(file), std::ios::binary);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i) {
+    if (i == n) return line;
+  }
+  std::fprintf(stderr, "%.*s has no line %d\n", int(file.size()), file.data(), n);
+  std::abort();
+}
+
+// A journal line of event `ago` seconds before the render time.
+std::string lineAgo(std::int64_t ago, std::string_view event, std::string_view members) {
+  return "{ \"timestamp\":\"" + base::FormatRfc3339(kNow.Add(-std::chrono::seconds(ago))) +
+         "\", \"event\":\"" + std::string(event) + "\", " + std::string(members) + " }";
+}
+
+void take(ed::State& s, const std::string& line) {
+  if (!ed::ApplyLine(s, line)) {
+    std::fprintf(stderr, "not taken: %s\n", line.c_str());
+    std::abort();
+  }
+}
+
+// An evening of everything at once: a stack of massacre missions with couriers beside it,
+// the carrier with a booked jump, materials at their cap, a construction site of twenty
+// needs, a mining session with collectors out, and engineers for the pins.
+void busyActivity(ed::State& s) {
+  for (int i = 0; i < 9; ++i) {
+    const std::string id = std::to_string(100 + i);
+    take(s, lineAgo(3000 - i, "MissionAccepted",
+                     "\"Faction\":\"Giver " + std::to_string(i % 4) +
+                         "\", \"Name\":\"Mission_MassacreWing\", \"LocalisedName\":\"Kill "
+                         "Herfjoturr Posse faction Pirates\", \"TargetType_Localised\":\"Pirates\", "
+                         "\"TargetFaction\":\"Herfjoturr Posse\", \"KillCount\":" +
+                         std::to_string(12 + i) +
+                         ", \"Expiry\":\"2025-06-16T09:00:00Z\", \"Wing\":true, "
+                         "\"Reward\":14429306, \"MissionID\":" + id));
+  }
+  for (int i = 0; i < 4; ++i)
+    take(s, lineAgo(2000 - i, "MissionAccepted",
+                     "\"Faction\":\"Carl Sagan Legends\", \"Name\":\"Mission_Courier_CivilUnrest\", "
+                     "\"LocalisedName\":\"Sensitive Data Delivery\", \"DestinationSystem\":\"Chakpa\", "
+                     "\"DestinationStation\":\"Chargaff Installation\", \"Expiry\":\"2025-06-15T16:30:00Z\", "
+                     "\"Reward\":40404, \"MissionID\":" + std::to_string(200 + i)));
+  for (int i = 0; i < 7; ++i)
+    take(s, lineAgo(1500 - i,
+                     "Bounty", "\"Target\":\"cobramkiii\", \"TotalReward\":159544, "
+                               "\"VictimFaction\":\"Herfjoturr Posse\""));
+
+  take(s, sampleLine("CarrierStats.jsonl", 6));
+  take(s, sampleLine("CarrierLocation.jsonl", 2));
+  take(s, lineAgo(600, "CarrierJumpRequest",
+                   "\"CarrierID\":3707956480, \"SystemName\":\"Hemang\", "
+                   "\"SystemAddress\":4756709905082, \"DepartureTime\":\"2025-06-15T15:20:00Z\""));
+  take(s, sampleLine("Materials.jsonl", 2));
+  take(s, sampleLine("EngineerProgress.jsonl", 2));
+  take(s, sampleLine("ShipLocker.jsonl", 1));
+
+  take(s, lineAgo(900, "Docked",
+                   "\"StationName\":\"Orbital Construction Site: Marlowe Hub\", "
+                   "\"StationType\":\"SpaceConstructionDepot\", \"StarSystem\":\"Col 285 "
+                   "Sector PY-Y b14-3\", \"SystemAddress\":2278220926323, \"MarketID\":4256179715"));
+  take(s, sampleLine("ColonisationConstructionDepot.jsonl", 2));
+
+  take(s, lineAgo(800, "Loadout",
+                   "\"Ship\":\"python\", \"ShipID\":12, \"CargoCapacity\":192, \"Modules\":[ "
+                   "{ \"Slot\":\"Slot02_Size5\", \"Item\":\"int_dronecontrol_collection_size5_class3\" } ]"));
+  for (int i = 0; i < 3; ++i) take(s, lineAgo(300 - 60 * i, "LaunchDrone", "\"Type\":\"Collection\""));
+  take(s, lineAgo(100, "ProspectedAsteroid",
+                   "\"Materials\":[ { \"Name\":\"Painite\", \"Proportion\":27.31 }, { \"Name\":\"Alexandrite\", "
+                   "\"Proportion\":12.05 }, { \"Name\":\"Bromellite\", \"Proportion\":8.4 }, { \"Name\":\"Monazite\", "
+                   "\"Proportion\":6.2 } ], \"MotherlodeMaterial\":\"$LowTemperatureDiamond_name;\", "
+                   "\"MotherlodeMaterial_Localised\":\"Low Temperature Diamonds\", "
+                   "\"Content\":\"$AsteroidMaterialContent_High;\", \"Remaining\":37.4"));
+  for (int i = 0; i < 6; ++i)
+    take(s, lineAgo(60 - i, "MiningRefined",
+                     i % 2 ? "\"Type\":\"$painite_name;\", \"Type_Localised\":\"Painite\""
+                           : "\"Type\":\"$platinum_name;\", \"Type_Localised\":\"Platinum\""));
+}
+
+// Five pinned grades, as the planner saves them.
+const std::vector<ed::Pin> kPins = {
+    {"Frame Shift Drive", "Increased FSD Range", 5, 3},
+    {"Thrusters", "Dirty Drive Tuning", 5, 1},
+    {"Unlock", "Kit Fowler", 0, 1},
+    {"Power Plant", "Armoured", 4, 1},
+    {"Thrusters", "Drive Strengthening", 5, 2},
+};
+
 VROptions vrOptions() {
   VROptions o;
   o.Scale = kVrScale;
   o.BgAlpha = 0.9;
-  o.Now = base::Time::FromUnix(1'750'000'000);
+  o.Now = kNow;
+  o.Pins = kPins;
   return o;
 }
 
 void BM_RenderVRPanel(benchmark::State& state) {
   auto s = busyState();
+  busyActivity(*s);
   const VROptions o = vrOptions();
   const int kind = int(state.range(0));
   gfx::DrawLog log;
@@ -119,6 +217,11 @@ void BM_RenderVRPanel(benchmark::State& state) {
 BENCHMARK(BM_RenderVRPanel)
     ->Arg(kPanelStrip)
     ->Arg(kPanelAuto)
+    ->Arg(kPanelMissions)
+    ->Arg(kPanelCarrier)
+    ->Arg(kPanelColony)
+    ->Arg(kPanelMining)
+    ->Arg(kPanelEngineering)
     ->ArgName("kind")
     ->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@ function(ostrevane_test name)
   target_compile_definitions(${name} PRIVATE
     OSTREVANE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     OSTREVANE_SAMPLES="${CMAKE_SOURCE_DIR}/../shared/data/journal-samples"
+    OSTREVANE_REAL_JOURNALS="${CMAKE_SOURCE_DIR}/../shared/data/journals-real"
     OSTREVANE_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   ostrevane_warnings(${name})
   if(WIN32)

@@ -30,6 +30,17 @@ template <typename Map>
 std::string MapRunes(std::string_view s, Map map) {
   std::string out;
   out.reserve(s.size());
+  // ASCII text (the game's internal names) maps byte by byte.
+  bool ascii = true;
+  for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    for (char c : s) {
+      char32_t r = map(static_cast<char32_t>(c));
+      if (r < 0x80) out.push_back(static_cast<char>(r));
+      else AppendRune(out, r);
+    }
+    return out;
+  }
   ForEachRune(s, [&](char32_t r) { AppendRune(out, map(r)); });
   return out;
 }

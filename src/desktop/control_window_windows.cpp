@@ -73,6 +73,18 @@ update::OnChange postToCurrent(vr::app& a) {
   return [&a] { PostMessageW(windowOf(a), kMsgUpdate, 0, 0); };
 }
 
+// A top-down 32-bit picture of w × h pixels.
+BITMAPINFO topDown(int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 void saveWindow(vr::app& a) {
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;
@@ -94,13 +106,7 @@ void paint(vr::app& a, HWND hwnd) {
     gfx::Image picture = drawControl(a, w, h, dpiFor(hwnd), std::chrono::steady_clock::now());
     std::vector<std::uint8_t>& buf = self().buf;
     copyPicture(picture, w, h, buf);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = topDown(w, h);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, buf.data(), &info, DIB_RGB_COLORS);
   }
   EndPaint(hwnd, &ps);
@@ -112,13 +118,7 @@ HICON makeIcon(vr::app& a, int size) {
     std::lock_guard lock(vr::drawMu);
     picture = gfx::RenderIcon(size, &a.fonts);
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = -size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = topDown(size, size);
   void* bits = nullptr;
   HDC screen = GetDC(nullptr);
   HBITMAP colour = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

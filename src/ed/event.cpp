@@ -11,125 +11,114 @@ namespace json = base::json;
 
 namespace {
 
-// Binds an object's members in one pass, with the binder's rules: bind(key, value)
-// gives false for a value of the wrong kind; null binds nothing; any other kind fails.
-template <typename Fn>
-bool eachMember(json::Value v, Fn&& bind) {
-  if (v.IsNull()) return true;
-  if (v.kind() != json::Kind::Object) return false;
-  bool ok = true;
-  for (json::Member m : v.members()) ok = bind(m.key, m.value) && ok;
-  return ok;
-}
 
 }  // namespace
 
 // Element readers of the event's lists and nested objects, found by the JSON
-// binder's list reading through argument-dependent lookup. Lockers and material lists
-// hold hundreds of elements, so each reader makes one pass over the members.
-bool Read(json::Value v, nameCount& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Name") return Read(value, out.Name);
-    if (key == "Name_Localised") return Read(value, out.NameLoc);
-    if (key == "Count") return Read(value, out.Count);
-    if (key == "Proportion") return Read(value, out.Proportion);
-    return true;
+// scanner's list reading through argument-dependent lookup.
+bool Read(json::Scanner& s, nameCount& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Name") return Read(s, out.Name);
+    if (key == "Name_Localised") return Read(s, out.NameLoc);
+    if (key == "Count") return Read(s, out.Count);
+    if (key == "Proportion") return Read(s, out.Proportion);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, matQty& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Material") return Read(value, out.Material);
-    if (key == "Quantity") return Read(value, out.Quantity);
-    return true;
+bool Read(json::Scanner& s, matQty& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Material") return Read(s, out.Material);
+    if (key == "Quantity") return Read(s, out.Quantity);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, signalCount& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Type") return Read(value, out.Type);
-    if (key == "Type_Localised") return Read(value, out.TypeLoc);
-    if (key == "Count") return Read(value, out.Count);
-    return true;
+bool Read(json::Scanner& s, signalCount& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Type") return Read(s, out.Type);
+    if (key == "Type_Localised") return Read(s, out.TypeLoc);
+    if (key == "Count") return Read(s, out.Count);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, genusName& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Genus") return Read(value, out.Genus);
-    if (key == "Genus_Localised") return Read(value, out.GenusLoc);
-    return true;
+bool Read(json::Scanner& s, genusName& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Genus") return Read(s, out.Genus);
+    if (key == "Genus_Localised") return Read(s, out.GenusLoc);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, systemRef& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "SystemName") return Read(value, out.SystemName);
-    return true;
+bool Read(json::Scanner& s, systemRef& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "SystemName") return Read(s, out.SystemName);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, missionRef& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "MissionID") return Read(value, out.MissionID);
-    return true;
+bool Read(json::Scanner& s, missionRef& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "MissionID") return Read(s, out.MissionID);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, carrierFinance& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "CarrierBalance") return Read(value, out.CarrierBalance);
-    if (key == "AvailableBalance") return Read(value, out.AvailableBalance);
-    return true;
+bool Read(json::Scanner& s, carrierFinance& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "CarrierBalance") return Read(s, out.CarrierBalance);
+    if (key == "AvailableBalance") return Read(s, out.AvailableBalance);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, carrierSpace& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "FreeSpace") return Read(value, out.FreeSpace);
-    return true;
+bool Read(json::Scanner& s, carrierSpace& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "FreeSpace") return Read(s, out.FreeSpace);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, moduleRef& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Slot") return Read(value, out.Slot);
-    if (key == "Item") return Read(value, out.Item);
-    return true;
+bool Read(json::Scanner& s, moduleRef& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Slot") return Read(s, out.Slot);
+    if (key == "Item") return Read(s, out.Item);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, engineerRef& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Engineer") return Read(value, out.Engineer);
-    if (key == "Progress") return Read(value, out.Progress);
-    if (key == "Rank") return Read(value, out.Rank);
-    return true;
+bool Read(json::Scanner& s, engineerRef& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Engineer") return Read(s, out.Engineer);
+    if (key == "Progress") return Read(s, out.Progress);
+    if (key == "Rank") return Read(s, out.Rank);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, resourceNeed& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Name") return Read(value, out.Name);
-    if (key == "Name_Localised") return Read(value, out.NameLoc);
-    if (key == "RequiredAmount") return Read(value, out.RequiredAmount);
-    if (key == "ProvidedAmount") return Read(value, out.ProvidedAmount);
-    if (key == "Payment") return Read(value, out.Payment);
-    return true;
+bool Read(json::Scanner& s, resourceNeed& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Name") return Read(s, out.Name);
+    if (key == "Name_Localised") return Read(s, out.NameLoc);
+    if (key == "RequiredAmount") return Read(s, out.RequiredAmount);
+    if (key == "ProvidedAmount") return Read(s, out.ProvidedAmount);
+    if (key == "Payment") return Read(s, out.Payment);
+    return s.Skip();
   });
 }
 
-bool Read(json::Value v, contribution& out) {
-  return eachMember(v, [&](std::string_view key, json::Value value) {
-    if (key == "Name") return Read(value, out.Name);
-    if (key == "Amount") return Read(value, out.Amount);
-    return true;
+bool Read(json::Scanner& s, contribution& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Name") return Read(s, out.Name);
+    if (key == "Amount") return Read(s, out.Amount);
+    return s.Skip();
   });
 }
 
 namespace {
 
-using reader = bool (*)(json::Value, ev&);
+using reader = bool (*)(json::Scanner&, ev&);
 
 struct keyReader {
   std::string_view key;
@@ -137,47 +126,77 @@ struct keyReader {
 };
 
 template <auto Field>
-bool plain(json::Value v, ev& e) {
-  return Read(v, e.*Field);
+bool plain(json::Scanner& s, ev& e) {
+  return Read(s, e.*Field);
 }
 
 template <auto Field>
-bool timeField(json::Value v, ev& e) {
-  return readTime(v, e.*Field);
-}
-
-template <auto Field>
-bool rawField(json::Value v, ev& e) {
-  e.*Field = v;
-  return true;
+bool timeField(json::Scanner& s, ev& e) {
+  return readTime(s, e.*Field);
 }
 
 // A JSON string, or nothing for any other value.
 template <auto Field>
-bool looseField(json::Value v, ev& e) {
-  if (std::optional<std::string_view> text = v.AsString()) (e.*Field).assign(*text);
+bool looseField(json::Scanner& s, ev& e) {
+  s.String(e.*Field);
   return true;
 }
 
-bool starPos(json::Value v, ev& e) { return readVec3(v, e.StarPos); }
+bool starPos(json::Scanner& s, ev& e) { return readVec3(s, e.StarPos); }
+
+// Any value: a string or an integer is kept; the last "Body" of the line counts.
+bool body(json::Scanner& s, ev& e) {
+  e.Body = {};
+  json::Kind kind = s.Peek();
+  if (kind == json::Kind::String) {
+    s.String(e.Body.Text.emplace());
+  } else if (kind == json::Kind::Integer) {
+    json::Number n;
+    s.Num(n);
+    e.Body.ID = n.AsInt64();
+  } else {
+    s.Skip();
+  }
+  return true;
+}
+
+// Any value: an object gives its "Main" tank (a plain number, as "LoadGame" writes,
+// gives nothing); the last "FuelCapacity" of the line counts.
+bool fuelCapacity(json::Scanner& s, ev& e) {
+  e.FuelCap.reset();
+  if (s.Peek() != json::Kind::Object) {
+    s.Skip();
+    return true;
+  }
+  double main = 0;
+  bool ok = json::Members(s, [&](std::string_view key) {
+    if (key == "Main") return json::Read(s, main);
+    return s.Skip();
+  });
+  if (ok) e.FuelCap = main;
+  return true;
+}
 
 // Old sales list the body names as strings, newer ones objects naming the system;
 // the strings are skipped (the sold systems are listed in "Systems" as well).
-bool discovered(json::Value v, ev& e) {
-  if (v.IsNull()) return true;
-  if (v.kind() != json::Kind::Array) return false;
+bool discovered(json::Scanner& s, ev& e) {
+  json::Got got = s.EnterArray();
+  if (got != json::Got::Value) return got == json::Got::Null;
   std::vector<systemRef> refs;
   bool ok = true;
-  for (json::Value item : v.elements()) {
-    if (item.kind() == json::Kind::String) continue;
-    ok = Read(item, refs.emplace_back()) && ok;
+  while (s.NextElement()) {
+    if (s.Peek() == json::Kind::String) {
+      s.Skip();
+      continue;
+    }
+    ok = Read(s, refs.emplace_back()) && ok;
   }
   e.Discovered = std::move(refs);
   return ok;
 }
 
-// Every key that the game state reads from a journal line, sorted by key when the
-// program starts so that each member of a line is found by one binary search.
+// Every key that the game state reads from a journal line (sorted, to check that each
+// is read once).
 constexpr auto kKeys = [] {
   std::array table{
       keyReader{"timestamp", &timeField<&ev::Timestamp>},
@@ -190,14 +209,14 @@ constexpr auto kKeys = [] {
       keyReader{"FuelLevel", &plain<&ev::FuelLevel>},
       keyReader{"MaxJumpRange", &plain<&ev::MaxJump>},
       keyReader{"CargoCapacity", &plain<&ev::CargoCap>},
-      keyReader{"FuelCapacity", &rawField<&ev::FuelCap>},
+      keyReader{"FuelCapacity", &fuelCapacity},
       keyReader{"StarSystem", &plain<&ev::StarSystem>},
       keyReader{"SystemAddress", &plain<&ev::SystemAddress>},
       keyReader{"StarPos", &starPos},
       keyReader{"Population", &plain<&ev::Population>},
       keyReader{"StarClass", &plain<&ev::StarClass>},
       keyReader{"FuelUsed", &plain<&ev::FuelUsed>},
-      keyReader{"Body", &rawField<&ev::Body>},
+      keyReader{"Body", &body},
       keyReader{"Docked", &plain<&ev::Docked>},
       keyReader{"StationName", &plain<&ev::StationName>},
       keyReader{"JumpType", &plain<&ev::JumpType>},
@@ -321,23 +340,48 @@ static_assert(std::adjacent_find(kKeys.begin(), kKeys.end(), [](const keyReader&
               }) == kKeys.end(),
               "every journal key is read once");
 
+// The keys by a hash of their text (FNV-1a), in open addressing: a lookup costs about
+// one comparison whether the key is read or not.
+constexpr std::uint32_t keyHash(std::string_view key) {
+  std::uint32_t h = 2166136261u;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+constexpr std::size_t kSlots = 512;  // a power of two, about four times the keys
+static_assert(kSlots >= 3 * kKeys.size());
+
+constexpr auto kKeySlots = [] {
+  std::array<std::int16_t, kSlots> slots{};
+  slots.fill(-1);
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    std::size_t at = keyHash(kKeys[i].key) & (kSlots - 1);
+    while (slots[at] >= 0) at = (at + 1) & (kSlots - 1);
+    slots[at] = static_cast<std::int16_t>(i);
+  }
+  return slots;
+}();
+
 reader readerFor(std::string_view key) {
-  auto it = std::lower_bound(kKeys.begin(), kKeys.end(), key,
-                             [](const keyReader& k, std::string_view want) { return k.key < want; });
-  return it != kKeys.end() && it->key == key ? it->read : nullptr;
+  for (std::size_t at = keyHash(key) & (kSlots - 1); kKeySlots[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+    const keyReader& k = kKeys[static_cast<std::size_t>(kKeySlots[at])];
+    if (k.key == key) return k.read;
+  }
+  return nullptr;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool decodeEvent(json::Value root, ev& e) {
-  if (root.kind() != json::Kind::Object) return false;
-  bool ok = true;
-  for (json::Member m : root.members()) {
-    if (reader read = readerFor(m.key)) ok = read(m.value, e) && ok;
-  }
-  return ok;
+bool decodeEvent(std::string_view line, ev& e) {
+  json::Scanner s(line);
+  if (s.Peek() != json::Kind::Object) return false;
+  bool ok = json::Members(s, [&](std::string_view key) {
+    if (reader read = readerFor(key)) return read(s, e);
+    return s.Skip();
+  });
+  return s.Done() && ok;
 }
 
 std::string_view eventName(std::string_view line) {
@@ -357,7 +401,7 @@ std::string_view eventName(std::string_view line) {
 }
 
 std::string_view eventBody(const ev& e) {
-  if (std::optional<std::string_view> body = e.Body.AsString()) return *body;
+  if (e.Body.Text) return *e.Body.Text;
   return e.BodyName;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
+#include "base/json_scan.h"
 #include "base/time.h"
 #include "ed/position.h"
 
@@ -85,23 +85,34 @@ struct contribution {
   int64_t Amount = 0;
 };
 
-// Readers of the elements above for the JSON binder (found by argument-dependent
-// lookup when a list of them is bound).
-bool Read(base::json::Value v, nameCount& out);
-bool Read(base::json::Value v, matQty& out);
-bool Read(base::json::Value v, signalCount& out);
-bool Read(base::json::Value v, genusName& out);
-bool Read(base::json::Value v, systemRef& out);
-bool Read(base::json::Value v, missionRef& out);
-bool Read(base::json::Value v, carrierFinance& out);
-bool Read(base::json::Value v, carrierSpace& out);
-bool Read(base::json::Value v, moduleRef& out);
-bool Read(base::json::Value v, engineerRef& out);
-bool Read(base::json::Value v, resourceNeed& out);
-bool Read(base::json::Value v, contribution& out);
+// Readers of the elements above for the JSON scanner (found by argument-dependent
+// lookup when a list of them is read).
+bool Read(base::json::Scanner& s, nameCount& out);
+bool Read(base::json::Scanner& s, matQty& out);
+bool Read(base::json::Scanner& s, signalCount& out);
+bool Read(base::json::Scanner& s, genusName& out);
+bool Read(base::json::Scanner& s, systemRef& out);
+bool Read(base::json::Scanner& s, missionRef& out);
+bool Read(base::json::Scanner& s, carrierFinance& out);
+bool Read(base::json::Scanner& s, carrierSpace& out);
+bool Read(base::json::Scanner& s, moduleRef& out);
+bool Read(base::json::Scanner& s, engineerRef& out);
+bool Read(base::json::Scanner& s, resourceNeed& out);
+bool Read(base::json::Scanner& s, contribution& out);
 
-// The decoded journal event. FuelCap and Body are raw values that borrow from the
-// parsed line: an ev lives only while its line is being applied.
+// "Body", read whatever its kind: a name on most events, a body id on organic scans.
+struct rawBody {
+  std::optional<std::string> Text;  // when a JSON string
+  std::optional<int64_t> ID;        // when an integer within int64
+
+  std::optional<std::string_view> AsString() const {
+    if (Text) return std::string_view(*Text);
+    return std::nullopt;
+  }
+  std::optional<int64_t> AsInt64() const { return ID; }
+};
+
+// The decoded journal event.
 struct ev {
   base::Time Timestamp;              // "timestamp"
   std::string Event;                 // "event"
@@ -113,14 +124,15 @@ struct ev {
   double FuelLevel = 0;              // "FuelLevel"
   double MaxJump = 0;                // "MaxJumpRange"
   int64_t CargoCap = 0;              // "CargoCapacity"
-  base::json::Value FuelCap;         // "FuelCapacity", raw
+  std::optional<double> FuelCap;     // "Main" of "FuelCapacity" when that is an object whose
+                                     // "Main" reads (0 without one); absent for anything else
   std::string StarSystem;            // "StarSystem"
   int64_t SystemAddress = 0;         // "SystemAddress"
   Vec3 StarPos{};                    // "StarPos"
   int64_t Population = 0;            // "Population"
   std::string StarClass;             // "StarClass"
   double FuelUsed = 0;               // "FuelUsed"
-  base::json::Value Body;            // "Body", raw
+  rawBody Body;                      // "Body", of any kind
   bool Docked = false;               // "Docked"
   std::string StationName;           // "StationName"
   std::string JumpType;              // "JumpType"
@@ -234,9 +246,9 @@ struct ev {
   std::vector<contribution> Contributions;     // "Contributions"
 };
 
-// Binds the members of a parsed line's root object to e; false when the root is no
-// object or a value has the wrong kind. e borrows raw values from the document.
-bool decodeEvent(base::json::Value root, ev& e);
+// Binds the members of a journal line's object to e in one pass over the line; false
+// when the line is no JSON object or a value has the wrong kind.
+bool decodeEvent(std::string_view line, ev& e);
 
 // The event name cut from the raw line without decoding it: the string after the
 // first "event" key; empty when there is none.

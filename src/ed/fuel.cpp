@@ -4,7 +4,6 @@
 #include <chrono>
 #include <numeric>
 
-#include "base/json.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
@@ -51,10 +50,7 @@ void fuelOnLoadGame(State& s, const ev& e) {
 void fuelOnLoadout(State& s, const ev& e) {
   // "FuelCapacity" is an object with the main and reserve tanks; anything else (as the
   // plain number of "LoadGame") leaves the capacity alone.
-  base::json::Fields tank(e.FuelCap);
-  double main = 0;
-  tank.Bind("Main", main);
-  if (e.FuelCap.kind() == base::json::Kind::Object && tank.ok() && main > 0) s.FuelCap = main;
+  if (e.FuelCap && *e.FuelCap > 0) s.FuelCap = *e.FuelCap;
 }
 
 void fuelOnFSDJump(State& s, const ev& e) {

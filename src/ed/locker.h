@@ -19,4 +19,28 @@ bool ApplyBackpack(State& s, std::string_view content);
 // Whether a ship locker snapshot has been taken. Caller holds Mu.
 bool LockerKnown(const State& s);
 
+// The locker and backpack lines of one batch of journal lines. Each such line replaces
+// its counts whole, and no other line reads or changes them (only the panels read them,
+// after the batch), so only the last line taken of each kind is read in full, when the
+// batch ends; the others are only checked, and each taken one raises Version and sets
+// lockerKnown at once, as ApplyShipLocker and ApplyBackpack do.
+struct lockerBatch {
+  std::string_view locker, backpack;  // the last taken line of each, borrowed from the batch
+  // The game writes the same locker again and again (at every embark and disembark): the
+  // last lines checked, each without its time stamp, and whether it was taken.
+  struct checked {
+    std::string_view rest;
+    bool taken = false;
+  };
+  checked recent[4];
+  std::size_t next = 0;  // the entry to replace next
+};
+
+// For a line of the event name: a "ShipLocker" or "Backpack" line is checked and, when
+// taken, held in the batch; true for those two events (whether taken or not), false for
+// any other. Caller holds Mu.
+bool holdLockerLine(State& s, lockerBatch& batch, std::string_view name, std::string_view line);
+// Reads the held lines into the counts and empties the batch. Caller holds Mu.
+void settleLockers(State& s, lockerBatch& batch);
+
 }  // namespace ostrevane::ed

@@ -1,10 +1,8 @@
 #include "ed/state.h"
 
-#include <expected>
-
-#include "base/json.h"
 #include "ed/dispatch.h"
 #include "ed/event.h"
+#include "ed/locker.h"
 #include "ed/trim.h"
 
 namespace ostrevane::ed {
@@ -24,23 +22,23 @@ bool ApplyLine(State& s, std::string_view line) {
   if (h == nullptr) return false;
   if (h->Line != nullptr) return h->Line(s, line);
 
-  std::expected<base::json::Document, std::string> doc = base::json::Parse(skipPadding(line));
-  if (!doc) return false;
   ev e;
-  if (!decodeEvent(doc->root(), e)) return false;
+  if (!decodeEvent(skipPadding(line), e)) return false;
   apply(s, e);
   ++s.Version;
   return true;
 }
 
 void applyAll(State& s, std::string_view text) {
+  lockerBatch lockers;
   while (!text.empty()) {
     std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (!isBlankLine(line)) ApplyLine(s, line);
+    if (!isBlankLine(line) && !holdLockerLine(s, lockers, eventName(line), line)) ApplyLine(s, line);
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
+  settleLockers(s, lockers);
 }
 
 }  // namespace ostrevane::ed

@@ -10,6 +10,11 @@
 #include "ed/state.h"
 #include "gfx/draw_log.h"
 #include "gfx/fonts.h"
+#include "ui/carrier.h"
+#include "ui/colony.h"
+#include "ui/engineering.h"
+#include "ui/mining.h"
+#include "ui/missions.h"
 #include "ui/panel_specs.h"
 #include "ui/text_style.h"
 #include "ui/theme.h"
@@ -95,8 +100,14 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   const double h = vrPanelEmpty(kind, s, o) ? kVREmptyHeight : spec.H;
   gfx::Canvas c = vrCanvas(fonts, spec.W, h, o.Scale, o.BgAlpha, log);
   const gfx::Rect content{kContentX, kContentY, spec.W - 2 * kContentX, h - 2 * kContentY};
-  // Each kind's own drawing goes into content; the frame is all there is so far.
-  static_cast<void>(content);
+  switch (kind) {
+    case kPanelMissions: vrMissions(c, s, o.Now, content); break;
+    case kPanelCarrier: vrCarrier(c, s, o.Now, content); break;
+    case kPanelColony: vrColony(c, s, o.Now, content); break;
+    case kPanelMining: vrMining(c, s, o.Now, content); break;
+    case kPanelEngineering: vrEngineering(c, s, o.Pins, content); break;
+    default: break;
+  }
   return c;
 }
 

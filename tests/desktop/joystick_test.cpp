@@ -70,6 +70,14 @@ class JoystickTest : public AppTest {
     std::lock_guard lock(a().mu);
     return a().cfg;
   }
+  // A restart with button n of the throttle learnt earlier.
+  void restartWithThrottleButton(std::int64_t n) {
+    vr::Config cfg = defaultSettings();
+    cfg.JoyMid = kThrottle.mid;
+    cfg.JoyPid = kThrottle.pid;
+    cfg.JoyButton = n;
+    makeApp(cfg);
+  }
   // Teaches button n of the throttle on id 3.
   void learnThrottle(int n) {
     startLearning();
@@ -161,11 +169,7 @@ TEST_F(JoystickTest, AnUnpluggedJoystickIsFoundAgainWithinFiveSeconds) {
 }
 
 TEST_F(JoystickTest, TheSameModelAtAnotherIdStillWorksAfterARestart) {
-  vr::Config cfg = defaultSettings();
-  cfg.JoyMid = kThrottle.mid;
-  cfg.JoyPid = kThrottle.pid;
-  cfg.JoyButton = 6;
-  makeApp(cfg);
+  restartWithThrottleButton(6);
   sticks.plugged.erase(3);
   sticks.plugged[0] = {kThrottle, 0};
   joyTask fresh(a(), sticks);
@@ -177,11 +181,7 @@ TEST_F(JoystickTest, TheSameModelAtAnotherIdStillWorksAfterARestart) {
 }
 
 TEST_F(JoystickTest, ButtonsBeyondThirtyOneNeverFireAndAClearedButtonUnbinds) {
-  vr::Config cfg = defaultSettings();
-  cfg.JoyMid = kThrottle.mid;
-  cfg.JoyPid = kThrottle.pid;
-  cfg.JoyButton = 32;
-  makeApp(cfg);
+  restartWithThrottleButton(32);
   joyTask fresh(a(), sticks);
   sticks.plugged[3].bits = 0xFFFFFFFF;
   fresh.tick(clock);

@@ -29,14 +29,6 @@ TEST(Event, NameIsCutFromTheRawLine) {
   }
 }
 
-// Decodes a line, as ApplyLine does.
-bool decode(std::string_view line, ev& e, base::json::Document& keep) {
-  auto doc = base::json::Parse(line);
-  if (!doc) return false;
-  keep = std::move(*doc);
-  return decodeEvent(keep.root(), e);
-}
-
 TEST(Event, WrongKindFailsTheLineButForLenientKeys) {
   struct Case {
     const char* name;
@@ -62,23 +54,26 @@ TEST(Event, WrongKindFailsTheLineButForLenientKeys) {
        R"({"event":"SellExplorationData","Systems":["Sol"],"Discovered":["Sol A","Sol 3"]})", true},
       {"discovered of another kind", R"({"event":"SellExplorationData","Discovered":[5]})", false},
       {"root is no object", R"(["event","Died"])", false},
+      {"a later duplicate of the wrong kind", R"({"event":"FSDJump","FuelUsed":1,"FuelUsed":"x"})", false},
+      {"broken JSON inside a skipped member", R"({"event":"Died","Killers":[{"Name":"x",}]})", false},
+      {"text after the object", R"({"event":"Died"} x)", false},
+      {"white space after the object", "{\"event\":\"Died\"} \r", true},
+      {"unfinished object", R"({"event":"Died","Killers":[)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ev e;
-    base::json::Document doc = *base::json::Parse("{}");
-    EXPECT_EQ(decode(c.line, e, doc), c.ok);
+    EXPECT_EQ(decodeEvent(c.line, e), c.ok);
   }
 }
 
 TEST(Event, FieldsTakeTheirKeys) {
   ev e;
-  base::json::Document doc = *base::json::Parse("{}");
-  ASSERT_TRUE(decode(
+  ASSERT_TRUE(decodeEvent(
       R"({"timestamp":"2024-05-01T10:00:00Z","event":"MultiSellExplorationData","StarPos":[1.5,-2,3,99],)"
       R"("Discovered":[{"SystemName":"Sol","NumBodies":3},"old string form"],"Progress":"Invited",)"
       R"("WasFootfalled":false,"Combat":3,"Body":"Earth","BodyName":"Sol 3","Finance":{"CarrierBalance":9}})",
-      e, doc));
+      e));
   EXPECT_EQ(e.Timestamp, *base::ParseRfc3339("2024-05-01T10:00:00Z"));
   EXPECT_EQ(e.Event, "MultiSellExplorationData");
   EXPECT_EQ(e.StarPos, (Vec3{1.5, -2, 3}));
@@ -94,11 +89,43 @@ TEST(Event, FieldsTakeTheirKeys) {
 
 TEST(Event, BodyFallsBackToBodyName) {
   ev e;
-  base::json::Document doc = *base::json::Parse("{}");
-  ASSERT_TRUE(decode(R"({"event":"ScanOrganic","Body":8,"BodyName":"Sol 3"})", e, doc));
+  ASSERT_TRUE(decodeEvent(R"({"event":"ScanOrganic","Body":8,"BodyName":"Sol 3"})", e));
   EXPECT_EQ(eventBody(e), "Sol 3");
   ev none;
   EXPECT_EQ(eventBody(none), "");
+}
+
+// "Body" and "FuelCapacity" take a value of any kind; the last one of the line counts.
+TEST(Event, RawValuesKeepWhatTheirReadersNeed) {
+  struct Case {
+    const char* name;
+    std::string_view line;
+    std::optional<std::string> body;
+    std::optional<int64_t> bodyID;
+    std::optional<double> tank;
+  };
+  const Case cases[] = {
+      {"name", R"({"Body":"Sol 3"})", "Sol 3", std::nullopt, std::nullopt},
+      {"body id", R"({"Body":8})", std::nullopt, 8, std::nullopt},
+      {"fraction is no id", R"({"Body":8.5})", std::nullopt, std::nullopt, std::nullopt},
+      {"object", R"({"Body":{"a":[1]}})", std::nullopt, std::nullopt, std::nullopt},
+      {"the last one counts", R"({"Body":"Sol 3","Body":null})", std::nullopt, std::nullopt, std::nullopt},
+      {"tanks", R"({"FuelCapacity":{"Main":32.0,"Reserve":0.63}})", std::nullopt, std::nullopt, 32.0},
+      {"tanks without a main one", R"({"FuelCapacity":{"Reserve":0.63}})", std::nullopt, std::nullopt, 0.0},
+      {"main tank of the wrong kind", R"({"FuelCapacity":{"Main":"32"}})", std::nullopt, std::nullopt,
+       std::nullopt},
+      {"plain number", R"({"FuelCapacity":32.0})", std::nullopt, std::nullopt, std::nullopt},
+      {"last tanks count", R"({"FuelCapacity":{"Main":8},"FuelCapacity":{"Main":16}})", std::nullopt,
+       std::nullopt, 16.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ev e;
+    ASSERT_TRUE(decodeEvent(c.line, e));
+    EXPECT_EQ(e.Body.Text, c.body);
+    EXPECT_EQ(e.Body.AsInt64(), c.bodyID);
+    EXPECT_EQ(e.FuelCap, c.tank);
+  }
 }
 
 }  // namespace

@@ -17,13 +17,18 @@ namespace ostrevane::ed::testing {
 inline base::Time clockStart() { return base::Time::FromUnix(1714557600); }
 inline base::Time clockAt(int64_t seconds) { return clockStart().Add(std::chrono::seconds(seconds)); }
 
-// One journal line of event at the given second, with members (", "-separated JSON
-// members, or empty) after the event name.
-inline std::string journalLine(int64_t seconds, std::string_view event, std::string_view members = {}) {
-  std::string line = "{ \"timestamp\":\"" + base::FormatRfc3339(clockAt(seconds)) + "\", \"event\":\"" +
+// One journal line of event at time t, with members (", "-separated JSON members, or
+// empty) after the event name.
+inline std::string journalLineAt(base::Time t, std::string_view event, std::string_view members = {}) {
+  std::string line = "{ \"timestamp\":\"" + base::FormatRfc3339(t) + "\", \"event\":\"" +
                      std::string(event) + "\"";
   if (!members.empty()) line += ", " + std::string(members);
   return line + " }";
+}
+
+// The same at the given second of the test clock.
+inline std::string journalLine(int64_t seconds, std::string_view event, std::string_view members = {}) {
+  return journalLineAt(clockAt(seconds), event, members);
 }
 
 // Applies the line and fails the test when it is not taken.

@@ -119,5 +119,46 @@ TEST(Locker, RealLinesAndSnapshots) {
   EXPECT_EQ(s.Version, 4u);
 }
 
+// A batch of lines reads only its last taken locker and backpack in full, and repeated
+// lockers are answered from the ones checked before: the outcome is that of each line
+// applied on its own.
+TEST(Locker, BatchGivesWhatEachLineGives) {
+  auto line = [](std::string_view stamp, std::string_view event, std::string_view rest) {
+    return "{ \"timestamp\":\"" + std::string(stamp) + "\", \"event\":\"" + std::string(event) + "\"" +
+           std::string(rest) + " }\n";
+  };
+  const std::string a = ", \"Items\":[ { \"Name\":\"Weaponschematic\", \"Count\":2 } ]";
+  const std::string b = ", \"Data\":[ { \"Name\":\"surveyData\", \"Count\":3 } ], \"Items\":null";
+  const std::string broken = ", \"Items\":[ { \"Name\":\"x\", \"Count\":\"2\" } ]";
+  struct Case {
+    const char* name;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"the last of several", line("2024-01-01T00:00:00Z", "ShipLocker", a) +
+                                  line("2024-01-01T00:00:01Z", "ShipLocker", b)},
+      {"a repeat after another", line("T1", "ShipLocker", a) + line("T2", "ShipLocker", b) +
+                                     line("T3", "ShipLocker", a)},
+      {"a refused line keeps the one before", line("T1", "ShipLocker", a) + line("T2", "ShipLocker", "")},
+      {"a refused repeat stays refused", line("T1", "ShipLocker", broken) + line("T2", "ShipLocker", broken) +
+                                             line("T3", "Backpack", a)},
+      {"a time stamp with an escape", line("T1", "ShipLocker", a) + line("T\\u0032", "ShipLocker", a)},
+      {"a broken time stamp", line("T1", "ShipLocker", a) + line("T\\x", "ShipLocker", a)},
+      {"locker and backpack apart", line("T1", "Backpack", b) + line("T2", "ShipLocker", a) +
+                                        line("T3", "Backpack", a) + line("T4", "Backpack", "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State batch, single;
+    applyAll(batch, c.lines);
+    std::istringstream in(c.lines);
+    for (std::string l; std::getline(in, l);) ApplyLine(single, l);
+    EXPECT_EQ(batch.locker, single.locker);
+    EXPECT_EQ(batch.backpack, single.backpack);
+    EXPECT_EQ(batch.lockerKnown, single.lockerKnown);
+    EXPECT_EQ(batch.Version, single.Version);
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ed

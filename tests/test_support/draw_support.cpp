@@ -72,4 +72,21 @@ void writePng(const Image& img, std::string_view name) {
   stbi_write_png(path.c_str(), img.Width, img.Height, 4, straight.data(), img.Width * 4);
 }
 
+std::string pictureHash(const Image& img) {
+  // FNV-1a over the width, the height and the bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  const auto add = [&](std::uint8_t b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  for (const int side : {img.Width, img.Height}) {
+    for (int k = 0; k < 4; ++k) add(std::uint8_t(unsigned(side) >> (8 * k)));
+  }
+  for (const std::uint8_t b : img.Pix) add(b);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[std::size_t(i)] = kHex[h & 15];
+  return out;
+}
+
 }  // namespace ostrevane::gfx

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "gfx/canvas.h"
@@ -40,6 +41,10 @@ Color pixelAt(const Image& img, int x, int y);
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);
 
+// A hash of the picture's size and bytes as 16 hex digits. A test that pins it to a value
+// holds the native and the Windows build to the same pixels, byte for byte.
+std::string pictureHash(const Image& img);
+
 inline std::ostream& operator<<(std::ostream& os, Color c) {
   return os << "(" << int(c.R) << ", " << int(c.G) << ", " << int(c.B) << ", " << int(c.A)
             << ")";
@@ -51,6 +56,7 @@ namespace ostrevane::ui {
 // The panel tests draw with the same helpers.
 using gfx::drawnAs;
 using gfx::LoggedCanvas;
+using gfx::pictureHash;
 using gfx::pixelAt;
 using gfx::testFonts;
 using gfx::writePng;

@@ -18,6 +18,8 @@ import sys
 import time
 
 VERSION = "0.7.1"
+# How long a step may take; generous, since the tests share the machine with others.
+WAIT = 150
 PANEL_KEYS = ["strip", "auto", "survey", "bio", "combat", "trade", "route", "missions", "carrier", "colony",
               "mining", "engineering", "screen"]
 
@@ -125,20 +127,33 @@ class Rig:
 
     def start_app(self):
         self.app = self.start()
-        wait_for("the control window", lambda: self.probe("count") == "1", 60)
+        wait_for("the control window", lambda: self.probe("count") == "1", WAIT)
         return self.app
 
     def probe(self, *cmd):
-        r = subprocess.run(["wine", self.args.probe, *cmd], env=self.env, capture_output=True, text=True, timeout=60)
-        return r.stdout.strip() if r.returncode == 0 else None
+        """The probe's answer, or None when it failed or took too long (a loaded machine).
+
+        Its output goes through a file, not a pipe: when this start of Wine brings up the
+        prefix's services, they inherit the output and would hold a pipe open."""
+        out = os.path.join(self.work, "probe-output.txt")
+        try:
+            with open(out, "w") as f:
+                r = subprocess.run(["wine", self.args.probe, *cmd], env=self.env, stdout=f,
+                                   stderr=subprocess.DEVNULL, timeout=60)
+        except subprocess.TimeoutExpired:
+            return None
+        if r.returncode != 0:
+            return None
+        with open(out) as f:
+            return f.read().strip()
 
     def wait_started(self):
         start = "Ostrevane VR %s starting; journals %s (found: true)" % (VERSION, winpath(self.journals))
-        wait_for("the start line " + repr(start), lambda: start in self.log(), 60)
+        wait_for("the start line " + repr(start), lambda: start in self.log(), WAIT)
 
     def wait_panels(self, keys=("strip", "auto")):
         files = [os.path.join(self.pictures, "druskel.ostrevane.%s.png" % k) for k in keys]
-        wait_for("pictures of " + ", ".join(keys), lambda: all(os.path.isfile(f) for f in files), 60)
+        wait_for("pictures of " + ", ".join(keys), lambda: all(os.path.isfile(f) for f in files), WAIT)
         return files
 
     def close(self):

@@ -1,0 +1,18 @@
+#pragma once
+// The carrier panel (kind 8): the commander's fleet carrier with its place, a booked jump
+// and its tritium, then the engineering materials that are full.
+
+#include "base/time.h"
+#include "ed/forward.h"
+#include "gfx/canvas.h"
+#include "gfx/geometry.h"
+
+namespace ostrevane::ui {
+
+// Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
+void vrCarrier(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);
+
+// The whole minutes until departure, rounded up; 0 once it has passed.
+std::int64_t minutesUntil(base::Time departure, base::Time now);
+
+}  // namespace ostrevane::ui

@@ -1,0 +1,143 @@
+#include "ui/mining.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "base/format.h"
+#include "base/unicase.h"
+#include "ed/mining.h"
+#include "ed/state.h"
+#include "ed/trade.h"
+#include "ui/panel_kit.h"
+
+namespace ostrevane::ui {
+namespace {
+
+using gfx::Align;
+
+constexpr double kTimerMaxW = 140, kTimerGap = 10;
+constexpr double kMaterialH = 32, kMaterialCheck = 30;
+constexpr double kRefinedClear = 70;  // the materials keep this far off the bottom
+constexpr std::int64_t kFewLimpets = 3;
+constexpr auto kLastMinute = std::chrono::seconds(60);
+
+constexpr TextStyle kMaterialName{Typeface::Hud, 20, gfx::ColorText, 0};
+constexpr TextStyle kRefined{Typeface::Hud, 16, gfx::ColorBlue, 1};
+
+// The journal's percentages; one that is not a number or lies outside 0..100 comes from
+// a damaged line and reads as its nearest end.
+double percentOf(double v) { return gfx::clampf(v, 0, 100); }
+
+// "20 T LEFT" (red when a tenth of the hold or less is left), or "HOLD —" while the hold's
+// size is not known; returns its width.
+double drawHold(gfx::Canvas& c, const ed::State& s, double x, double baseline) {
+  const std::int64_t cap = s.CargoCap;
+  if (cap <= 0) return drawText(c, kVRFigure, "HOLD —", x, baseline);
+  const std::int64_t used = std::max<std::int64_t>(0, ed::HoldUsed(s));
+  const std::int64_t left = used >= cap ? 0 : cap - used;
+  const bool low = cap / 10 >= left;
+  return drawText(c, kVRFigure.In(low ? gfx::ColorRed : gfx::ColorText),
+                  base::FormatInt(left) + " T LEFT", x, baseline);
+}
+
+// One bar per working collector: the time left of a known working life (red in its last
+// minute), or the time since launch on a full bar.
+void drawCollectors(gfx::Canvas& c, const std::vector<base::Duration>& timers,
+                    base::Duration life, double x, double f, double w) {
+  const double k = double(timers.size());
+  const double bar = std::min(kTimerMaxW, (w - (k - 1) * kTimerGap) / k);
+  for (std::size_t j = 0; j < timers.size(); ++j) {
+    const base::Duration d = timers[j];
+    const double xj = x + (bar + kTimerGap) * double(j);
+    std::string text = mmss(d);
+    gfx::Color ink = gfx::ColorAccentSoft;
+    double fill = 1;
+    if (life <= base::Duration::zero()) {
+      text = "OUT " + text;
+    } else {
+      fill = double(d.count()) / double(life.count());
+      ink = d < kLastMinute ? gfx::ColorRed : gfx::ColorAccent;
+    }
+    vrTrack(c, {xj, f, bar, 8}, ink, 0.18, fill);
+    drawText(c, kVRSmallFigure.In(ink), text, xj, f + 32);
+  }
+}
+
+// "HIGH CONTENT  ·  37% LEFT  ·  CORE LOW TEMPERATURE DIAMONDS".
+std::string prospectLine(const ed::Prospect& p) {
+  std::string line;
+  if (!p.Content.empty()) line = p.Content + " CONTENT  ·  ";
+  line += percentText(percentOf(p.Remaining), 0) + " LEFT";
+  if (!p.Motherlode.empty()) line += "  ·  CORE " + base::ToUpper(p.Motherlode);
+  return line;
+}
+
+// The rock's line and its materials while they fit above the refined line.
+void drawProspect(gfx::Canvas& c, const ed::Prospect& p, double x, double f, double w,
+                  double bottom) {
+  drawFitted(c, kVRLabel, prospectLine(p), x, f + 18, w);
+  RowCursor rows(f + 30, bottom - kRefinedClear);
+  for (const ed::ProspectMat& m : p.Materials) {
+    const auto top = rows.Row(kMaterialCheck);
+    if (!top) break;
+    rows.Skip(kMaterialH - kMaterialCheck);
+    RightCluster right(c, x + w, 0);
+    right.Add(kVRRowName.In(gfx::ColorCream), percentText(percentOf(m.Pct), 1), *top + 24);
+    drawFitted(c, kMaterialName, m.Label, x, *top + 23, right.Room(x, 20));
+  }
+}
+
+// "REFINED  PALLADIUM 12 T  ·  PLATINUM 3 T".
+std::string refinedLine(const std::vector<ed::Refined>& refined) {
+  std::string line = "REFINED  ";
+  for (std::size_t i = 0; i < refined.size(); ++i) {
+    if (i > 0) line += "  ·  ";
+    line += base::ToUpper(refined[i].Label) + " " + base::FormatInt(refined[i].Tons) + " T";
+  }
+  return line;
+}
+
+}  // namespace
+
+void vrMining(gfx::Canvas& c, ed::State& s, base::Time now, gfx::Rect area) {
+  if (!ed::MiningActive(s, now)) {
+    vrEmptyPanel(c, area, "MINING", "", "Not mining right now",
+                 "LAUNCH A PROSPECTOR OR COLLECTOR AND THIS FILLS IN");
+    return;
+  }
+  const ed::Mining& session = *s.Mining;
+  const double x = area.X, w = area.W, bottom = area.Y + area.H;
+  const double y =
+      vrTab(c, "MINING", base::FormatInt(ed::TonsRefined(session)) + " T REFINED",
+            gfx::ColorAccent, x, area.Y, w);
+
+  const double e = drawHold(c, s, x, y + 30);
+  const std::int64_t limpets = ed::Limpets(s);
+  drawText(c, kVRFigure.In(limpets <= kFewLimpets ? gfx::ColorRed : gfx::ColorAccentSoft),
+           base::FormatInt(limpets) + " LIMPETS", x + e + 28, y + 30);
+
+  double f = y + 44;
+  const std::vector<base::Duration> timers = ed::ActiveCollectors(s, now);
+  if (!timers.empty()) {
+    drawCollectors(c, timers, s.Collector.Life, x, f, w);
+    f += 46;
+  }
+  if (session.Prospect) {
+    drawProspect(c, *session.Prospect, x, f, w, bottom);
+  }
+  if (const std::vector<ed::Refined> refined = ed::RefinedList(session); !refined.empty())
+    drawFitted(c, kRefined, refinedLine(refined), x, bottom - 8, w);
+}
+
+std::string mmss(base::Duration d) {
+  // The magnitude as unsigned, so that the most negative duration has one too.
+  const std::uint64_t ns = d.count() < 0 ? 0 - std::uint64_t(d.count()) : std::uint64_t(d.count());
+  const std::uint64_t seconds = (ns + 500'000'000) / 1'000'000'000;
+  const std::uint64_t rest = seconds % 60;
+  return base::FormatInt(std::int64_t(seconds / 60)) + ":" + (rest < 10 ? "0" : "") +
+         base::FormatInt(std::int64_t(rest));
+}
+
+}  // namespace ostrevane::ui
