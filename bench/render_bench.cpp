@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 #include "base/utf.h"
 #include "ed/pins.h"
 #include "ed/state.h"
+#include "ed/status.h"
+#include "ed/trade.h"
 #include "gfx/canvas.h"
 #include "gfx/draw_log.h"
 #include "gfx/face.h"
@@ -31,6 +34,9 @@
 #include "ui/control.h"
 #include "ui/panels.h"
 #include "ui/frame.h"
+#include "spansh/result.h"
+#include "trade/query.h"
+#include "trade/result.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -79,14 +85,65 @@ void BM_RenderIcon(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderIcon)->Arg(16)->Arg(32)->Arg(48)->Arg(256)->ArgName("px");
 
-// A commander in a named system with unsold data, unclaimed bounties, a part-full tank and
-// a twelve-jump route: every line of the strip shows.
+// Line n (from 1) of a file of real game lines.
+std::string sampleLine(const char* file, int n) {
+  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + file, std::ios::binary);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i) {
+    if (i == n) return line;
+  }
+  std::fprintf(stderr, "%s has no line %d\n", file, n);
+  std::abort();
+}
+
+std::string sampleFile(const char* file) {
+  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A busy commander: in a named system with sixteen scanned bodies (one with five genera),
+// unsold data, unclaimed bounties, a part-full tank and a twelve-jump route; a Master with
+// rank progress, a scanned wanted target, six kills and a massacre stack (real lines); a
+// hold of six commodities and the real market snapshot of a station left behind. Every
+// line of every panel here shows.
 std::unique_ptr<ed::State> busyState() {
   auto s = ed::NewState();
+  for (const char* file : {"Rank.jsonl", "Progress.jsonl"}) ed::ApplyLine(*s, sampleLine(file, 2));
+  ed::ApplyLine(*s, sampleLine("ShipTargeted.jsonl", 1));
+  for (int i = 1; i <= 6; ++i) ed::ApplyLine(*s, sampleLine("Bounty.jsonl", i));
+  ed::ApplyLine(*s, sampleLine("MissionAccepted.jsonl", 6));
+  ed::ApplyLine(*s, sampleLine("Loadout.jsonl", 2));
+  ed::ApplyCargo(*s, R"({ "event":"Cargo", "Vessel":"Ship", "Inventory":[
+    { "Name":"gold", "Count":12 }, { "Name":"silver", "Count":20 }, { "Name":"tea", "Count":15 },
+    { "Name":"scrap", "Count":1 }, { "Name":"biowaste", "Count":3 }, { "Name":"coffee", "Count":8 } ] })");
+  ed::ApplyMarket(*s, sampleFile("Market.json"));
+  s->Target->At = base::Time::FromUnix(1'750'000'000);
+
   s->Sys = std::make_unique<ed::System>();
   s->Sys->Name = std::string("Col 285 Sector AB-C d12-34");
   s->Sys->Addr = 100;
   s->Sys->StarClass = std::string("K");
+  s->Sys->Honked = true;
+  s->Sys->BodyCount = 22;
+  s->Sys->Pos = {-100.5, 30.25, 60.125};
+  for (int i = 0; i < 16; ++i) {
+    auto b = std::make_unique<ed::Body>();
+    b->ID = i;
+    b->Name = s->Sys->Name + " " + std::to_string(i);
+    b->Short = std::to_string(i) + (i % 3 ? " a" : "");
+    b->Class = i % 4 == 0 ? "High metal content body" : (i % 4 == 1 ? "Water world" : "Rocky body");
+    b->Terraformable = i % 5 == 0;
+    b->Mass = 0.3 + i;
+    b->DistLS = 120.5 * (i + 1);
+    b->Landable = i % 2 == 0;
+    b->Bio = i % 3;
+    b->Mapped = i == 4;
+    s->Sys->Bodies[i] = std::move(b);
+  }
+  for (const char* genus : {"Bacterial", "Stratum", "Tubus", "Shrubs", "Tussocks"}) {
+    s->Sys->Bodies[2]->Genuses.push_back(
+        {"$Codex_Ent_" + std::string(genus) + "_Genus_Name;", genus});
+  }
   s->FuelCap = 32;
   s->FuelLevel = 28;
   s->FuelUsed = {8, 7.5, 8.2};
@@ -97,6 +154,7 @@ std::unique_ptr<ed::State> busyState() {
     hop.Name = "Hop " + std::to_string(i);
     hop.Addr = 100 + i;
     hop.StarClass = std::string(i == 1 ? "DA" : "G");
+    hop.Pos = {-100.5 + 31.5 * i, 30.25, 60.125 - 12 * i};
     s->Route.push_back(std::move(hop));
   }
   return s;
@@ -104,17 +162,6 @@ std::unique_ptr<ed::State> busyState() {
 
 // The render time of the benchmarks.
 const base::Time kNow = base::Time::FromUnix(1'750'000'000);
-
-// Line n (from 1) of a file of real game lines; empty when it is missing.
-std::string sampleLine(std::string_view file, int n) {
-  std::ifstream in(std::string(OSTREVANE_SAMPLES) + "/" + std::string(file), std::ios::binary);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i) {
-    if (i == n) return line;
-  }
-  std::fprintf(stderr, "%.*s has no line %d\n", int(file.size()), file.data(), n);
-  std::abort();
-}
 
 // A journal line of event `ago` seconds before the render time.
 std::string lineAgo(std::int64_t ago, std::string_view event, std::string_view members) {
@@ -195,15 +242,33 @@ const std::vector<ed::Pin> kPins = {
     {"Thrusters", "Drive Strengthening", 5, 2},
 };
 
+// The lookups as their caches answer once warm: a buyer for every commodity, and a charted
+// system with valuable bodies for every hop.
 VROptions vrOptions() {
   VROptions o;
   o.Scale = kVrScale;
   o.BgAlpha = 0.9;
   o.Now = kNow;
   o.Pins = kPins;
+  auto offers = std::make_shared<trade::Result>();
+  trade::Offer buyer;
+  buyer.Station = "Hutton Orbital";
+  buyer.Price = 900'000;
+  buyer.DistLY = 14.6;
+  buyer.Pad = 3;
+  offers->Offers = {buyer};
+  o.Trade = [offers](const trade::Query&) { return LookupAnswer<trade::Result>{offers, false}; };
+  auto charted = std::make_shared<spansh::Result>();
+  charted->Sys.Known = true;
+  charted->Sys.BodyCount = charted->Sys.Bodies = 14;
+  charted->Sys.WW = 1;
+  charted->Sys.Bio = 2;
+  o.Spansh = [charted](std::int64_t) { return LookupAnswer<spansh::Result>{charted, false}; };
   return o;
 }
 
+// Each panel from the busy state at VR scale; the AUTO panel as its exploration view (kind
+// 1), and in its other contexts as the combat and trade panels (kinds 4 and 5).
 void BM_RenderVRPanel(benchmark::State& state) {
   auto s = busyState();
   busyActivity(*s);

@@ -83,4 +83,11 @@ std::string RankName(std::string_view ladder, std::int64_t index) {
   return base::FormatInt(index);
 }
 
+std::int64_t RankCount(std::string_view ladder) {
+  for (const Ladder& l : kLadders) {
+    if (l.key == ladder) return static_cast<std::int64_t>(l.names.size());
+  }
+  return 0;
+}
+
 }  // namespace ostrevane::ed

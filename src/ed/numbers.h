@@ -16,5 +16,7 @@ std::string Credits(std::int64_t n);
 // Name of rank index on a ladder ("Combat", "Trade", "Explore", "Exobiologist",
 // "Soldier", "CQC"); the index as decimal text when there is no such name.
 std::string RankName(std::string_view ladder, std::int64_t index);
+// The number of names on a ladder (14, or 9 for "CQC"); 0 for a key with no ladder.
+std::int64_t RankCount(std::string_view ladder);
 
 }  // namespace ostrevane::ed

@@ -10,16 +10,22 @@
 #include "ed/state.h"
 #include "gfx/draw_log.h"
 #include "gfx/fonts.h"
+#include "ui/auto_panel.h"
+#include "ui/biology.h"
 #include "ui/carrier.h"
 #include "ui/colony.h"
+#include "ui/combat.h"
 #include "ui/engineering.h"
 #include "ui/mining.h"
 #include "ui/missions.h"
 #include "ui/panel_specs.h"
-#include "ui/text_style.h"
-#include "ui/theme.h"
+#include "ui/route.h"
 #include "ui/strip.h"
 #include "ui/styles.h"
+#include "ui/survey.h"
+#include "ui/text_style.h"
+#include "ui/theme.h"
+#include "ui/trade_panel.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -31,6 +37,10 @@ constexpr TextStyle kTabTitle{Typeface::Hud, 19, gfx::ColorInk, 2};
 constexpr TextStyle kTabNote{Typeface::Hud, 16, gfx::ColorAccent, 1.2};  // in the tab's colour
 
 }  // namespace
+
+gfx::Rect vrContent(double w, double h) {
+  return {kContentX, kContentY, w - 2 * kContentX, h - 2 * kContentY};
+}
 
 bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o) {
   switch (kind) {
@@ -90,15 +100,22 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   if (kind < 0 || kind >= kPanelScreen) return std::nullopt;
   const PanelSpec& spec = PanelSpecs[kind];
   if (kind == kPanelStrip) return vrStrip(s, fonts, o, log);
-  if (kind == kPanelAuto) {
-    // The automatic panel's views, drawn with context, come with the panels themselves.
-    static_cast<void>(context);
-    return vrCanvas(fonts, spec.W, spec.H, o.Scale, o.BgAlpha, log);
-  }
+  if (kind == kPanelAuto) return vrMain(s, context, fonts, o, log);
   const double h = vrPanelEmpty(kind, s, o) ? kVREmptyHeight : spec.H;
   gfx::Canvas c = vrCanvas(fonts, spec.W, h, o.Scale, o.BgAlpha, log);
-  const gfx::Rect content{kContentX, kContentY, spec.W - 2 * kContentX, h - 2 * kContentY};
+  const gfx::Rect content = vrContent(spec.W, h);
   switch (kind) {
+    case kPanelSurvey: vrSurvey(c, s, "", content); break;
+    case kPanelBio:
+      if (VRSampling(s)) {
+        vrBio(c, s, content);
+      } else {
+        vrGenera(c, s, content);
+      }
+      break;
+    case kPanelCombat: vrCombat(c, s, "", o.Now, content); break;
+    case kPanelTrade: vrTrade(c, s, "", content, o); break;
+    case kPanelRoute: vrRoute(c, s, content, o); break;
     case kPanelMissions: vrMissions(c, s, o.Now, content); break;
     case kPanelCarrier: vrCarrier(c, s, o.Now, content); break;
     case kPanelColony: vrColony(c, s, o.Now, content); break;

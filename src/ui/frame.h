@@ -20,6 +20,10 @@ inline constexpr double kVREmptyHeight = 150;  // the height of a panel with not
 // The panel has nothing to show, so it is drawn kVREmptyHeight high (kinds 3, 7, 9, 10, 11).
 bool vrPanelEmpty(int kind, ed::State& s, const VROptions& o);
 
+// The content rectangle of a w × h panel: inside the frame's margins of 24 units at the
+// sides and 18 at the top and bottom.
+gfx::Rect vrContent(double w, double h);
+
 // A new w × h canvas at scale with the panel background: the dark fill at the opacity
 // (clamped to 0.2..1), faint scan lines every 4 units and the accent bands at top and
 // bottom. A log, when given, records everything drawn on the canvas from the start.

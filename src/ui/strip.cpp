@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/exploration.h"
 #include "ed/numbers.h"
@@ -59,7 +60,8 @@ void drawWhere(gfx::Canvas& c, const ed::State& s) {
 
 void drawMoney(gfx::Canvas& c, const ed::State& s) {
   const std::int64_t unsold = ed::Unsold(s);
-  const std::int64_t unclaimed = s.Combat.UnclaimedBounty + s.Combat.UnclaimedBonds;
+  // Held at the 64-bit range: two corrupt counters cannot overflow.
+  const std::int64_t unclaimed = base::SatAdd(s.Combat.UnclaimedBounty, s.Combat.UnclaimedBonds);
   const std::string line = unsold < unclaimed
                                ? "UNCLAIMED " + ed::Short(static_cast<double>(unclaimed))
                                : "UNSOLD " + ed::Short(static_cast<double>(unsold));

@@ -33,6 +33,21 @@ double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text,
   return drawText(c, style, fitText(c, style, text, maxWidth), x, baseline);
 }
 
+double drawBounded(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
+                   double baseline, double room, gfx::Align align) {
+  std::string shown(text);
+  // Fitting measures without tracking: fit again to a room made smaller by what the tracking
+  // added, a few rounds at most (each keeps fewer characters, so it adds less).
+  double fitRoom = room;
+  for (int round = 0; round < 4; ++round) {
+    const double over = measureText(c, style, shown) - room;
+    if (over <= 0) break;
+    if (round > 0) fitRoom -= over;
+    shown = fitText(c, style, text, fitRoom);
+  }
+  return drawText(c, style, shown, x, baseline, align);
+}
+
 double RightCluster::Add(const TextStyle& style, std::string_view text, double baseline) {
   if (text.empty()) return 0;
   const double end = empty_ ? left_ : left_ - gap_;

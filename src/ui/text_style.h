@@ -48,6 +48,13 @@ std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_vi
 double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                   double baseline, double maxWidth);
 
+// A figure that any sane value lets fit with room to spare, but that a corrupt journal can
+// make absurdly long: drawn whole when its width, tracking included, is within room, else
+// shortened with an ellipsis until it is. x is its left end, centre or right end; returns
+// the width drawn.
+double drawBounded(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
+                   double baseline, double room, gfx::Align align = gfx::Align::Left);
+
 // Texts set leftwards from a right edge: the first ends at the edge, each next one ends
 // `gap` units left of the one before. A row's figure, its tag, then its name in the room
 // left over.

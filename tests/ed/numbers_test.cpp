@@ -95,6 +95,10 @@ TEST(Numbers, RankNames) {
     SCOPED_TRACE(std::string(c.ladder) + " " + std::to_string(c.index));
     EXPECT_EQ(RankName(c.ladder, c.index), c.want);
   }
+  EXPECT_EQ(RankCount("Combat"), 14);
+  EXPECT_EQ(RankName("Combat", RankCount("Combat") - 1), "Elite V");
+  EXPECT_EQ(RankCount("CQC"), 9);
+  EXPECT_EQ(RankCount("Empire"), 0);
 }
 
 }  // namespace

@@ -89,6 +89,37 @@ TEST(TextStyle, FittedText) {
   // The tracked HUD line that fits untracked is drawn whole, wider than its maximum.
   Logged l;
   EXPECT_GT(drawFitted(l.c, hud, name, 0, 20, hudUntracked), hudUntracked);
+
+}
+
+// A figure is drawn whole while it fits its room; an absurd one is cut, tracking included,
+// and still ends at x when right-aligned.
+TEST(TextStyle, BoundedFigures) {
+  struct Case {
+    const char* name;
+    TextStyle style;
+    std::string figure;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a sane figure", kVRTitle, "4,433,370", true},
+      {"an absurd figure", kVRTitle, std::string(400, '9'), false},
+      {"an absurd tracked line", kVRLabel, "FUEL " + std::string(300, '9') + ".0 T", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Logged r;
+    const double w = drawBounded(r.c, c.style, c.figure, 390, 46, 300, gfx::Align::Right);
+    ASSERT_EQ(r.log.Texts.size(), 1u);
+    const gfx::TextRun& run = r.log.Texts[0];
+    EXPECT_EQ(run.Alignment, gfx::Align::Right);
+    EXPECT_EQ(run.X, 390);
+    EXPECT_LE(w, 300);
+    EXPECT_EQ(run.Text == c.figure, c.whole) << run.Text;
+    if (!c.whole) {
+      EXPECT_GT(w, 200) << "cut no more than it must";
+    }
+  }
 }
 
 TEST(RightCluster, SetsTextsLeftwardsFromTheEdge) {
