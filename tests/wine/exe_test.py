@@ -286,8 +286,29 @@ def case_screenshot(rig):
     rig.close()
 
 
+def case_selftest(rig):
+    """--selftest: each step is logged; Wine has no window capture, so it fails there with code 1."""
+    p = rig.start("--selftest")
+    try:
+        code = p.wait(timeout=90)
+    except subprocess.TimeoutExpired:
+        raise Failure("the self-test did not end within 90 s")
+    lines = [line for line in rig.log() if line.startswith("selftest: ")]
+    expect(code == 1, "the self-test ended with code %d: %s" % (code, lines))
+    want = ["selftest: ===== Ostrevane VR %s self-test =====" % VERSION,
+            "selftest: WinRT start (RoInitialize)   ok",
+            "selftest: test window                  ok"]
+    expect(lines[:3] == want, "the first steps are not logged as they should be: %s" % lines)
+    failed = [line for line in lines if line.startswith("selftest: ===== FAILED at: ")]
+    expect(failed in (["selftest: ===== FAILED at: GPU device for capture ====="],
+                      ["selftest: ===== FAILED at: start window capture ====="]),
+           "the self-test did not fail at the capture: %s" % lines)
+    expect(any(" FAIL: " in line for line in lines), "no step says why it failed: %s" % lines)
+    expect(not any("starting; journals" in line for line in rig.log()), "the application started too")
+
+
 CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys": case_keys,
-         "placement": case_placement, "screenshot": case_screenshot}
+         "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest}
 
 
 def main():
