@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/files.h"
+#include "ed/folder_time.h"
 #include "ed/gamefiles.h"
 #include "ed/journal_folder.h"
 #include "ed/journals.h"
@@ -198,12 +199,12 @@ TEST(Watcher, NewJournalFoundThroughTheFolderTime) {
     auto at = std::chrono::floor<seconds>(std::filesystem::file_time_type::clock::now()) - c.age;
     f.folder.Write(kJ1, scoop(1));
     f.w.Bootstrap();
-    std::filesystem::last_write_time(dir, at);
+    testing::SetFolderTime(dir, at);
     EXPECT_FALSE(f.w.Poll());
     f.folder.Write(kJ2, scoop(2));
-    std::filesystem::last_write_time(dir, at);
+    testing::SetFolderTime(dir, at);
     EXPECT_EQ(f.w.Poll(), c.seenAtOnce);
-    std::filesystem::last_write_time(dir, at + seconds(1));
+    testing::SetFolderTime(dir, at + seconds(1));
     f.w.Poll();
     EXPECT_EQ(f.w.cur, f.folder.path(kJ2));
     EXPECT_EQ(f.fuel(), 2);
