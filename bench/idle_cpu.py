@@ -6,8 +6,7 @@ the demo evening as the journal folder), optionally behind years of older journa
 (copies of the real journals), and reports:
 - the time from the start of the process to the first panel upload;
 - after a settling time, the CPU time the process takes over a sampling window, as a
-  share of one core, with the busiest threads, and the wineserver's share (the
-  server works for the process's system calls, so it counts too).
+  share of one core, and each thread's share.
 
 Needs WINEPREFIX (a prepared prefix) and DISPLAY, as the Wine tests do; the simplest
 way is to run it from the windows-tests build folder that scripts/test prepared:
@@ -40,35 +39,14 @@ def cpu_seconds(stat_path):
 
 
 def threads(pid):
-    """{tid: (name, cpu seconds)} of a process."""
+    """{tid: cpu seconds} of a process's threads."""
     out = {}
     base = "/proc/%d/task" % pid
     for tid in os.listdir(base):
-        try:
-            with open(os.path.join(base, tid, "comm")) as f:
-                name = f.read().strip()
-        except OSError:
-            continue
         cpu = cpu_seconds(os.path.join(base, tid, "stat"))
         if cpu is not None:
-            out[int(tid)] = (name, cpu)
+            out[int(tid)] = cpu
     return out
-
-
-def wineserver_pid(prefix):
-    """The wineserver of the prefix: its working folder is named after the prefix's device and inode."""
-    st = os.stat(prefix)
-    want = "server-%x-%x" % (st.st_dev, st.st_ino)
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            if os.path.basename(os.readlink("/proc/%s/cwd" % pid)) == want and \
-                    open("/proc/%s/comm" % pid).read().strip() == "wineserver":
-                return int(pid)
-        except OSError:
-            continue
-    return None
 
 
 def add_history(journals, history, copies):
@@ -105,12 +83,10 @@ def main():
         runtime=os.path.join(build, "tests", "fakes", "runtime"),
         demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
         out=os.path.abspath(args.out or os.path.join(build, "bench-idle")))
-    rig = None
-    try:
-        rig = exe_test.Rig(rig_args, "idle")
+
+    def measure(rig):
         # The stand-in's log of every call is the tests' own cost, not the program's.
-        for name in ("FAKEVR_CALL_LOG",):
-            rig.env.pop(name, None)
+        rig.env.pop("FAKEVR_CALL_LOG", None)
         count, size = 0, 0
         if args.history:
             count, size = add_history(rig.journals, args.history, args.copies)
@@ -125,35 +101,19 @@ def main():
             raise exe_test.Failure("the probe could not minimise the window")
         time.sleep(args.settle)
 
-        server = wineserver_pid(os.environ["WINEPREFIX"])
-        before, server_before, t0 = threads(app.pid), server and cpu_seconds("/proc/%d/stat" % server), time.monotonic()
+        before, t0 = threads(app.pid), time.monotonic()
         time.sleep(args.seconds)
-        after, server_after, t1 = threads(app.pid), server and cpu_seconds("/proc/%d/stat" % server), time.monotonic()
-        wall = t1 - t0
-
-        used = []
-        for tid, (name, cpu) in after.items():
-            used.append((cpu - before.get(tid, (name, 0.0))[1], tid, name))
-        used.sort(reverse=True)
-        total = sum(u for u, _, _ in used)
+        after, wall = threads(app.pid), time.monotonic() - t0
+        used = {tid: cpu - before.get(tid, 0.0) for tid, cpu in after.items()}
         print("idle CPU of the process over %.0f s (control window %s): %.2f %% of one core" %
-              (wall, "minimised" if args.minimised else "open", 100 * total / wall))
-        for u, tid, name in used[:8]:
-            if u > 0:
-                print("  thread %d (%s): %.2f %%" % (tid, name, 100 * u / wall))
-        if server is not None and server_before is not None and server_after is not None:
-            print("wineserver over the same time: %.2f %% of one core" % (100 * (server_after - server_before) / wall))
+              (wall, "minimised" if args.minimised else "open", 100 * sum(used.values()) / wall))
+        # Threads in the order they started: the window thread first, then Wine's and the tasks.
+        for tid in sorted(used):
+            if used[tid] > 0:
+                print("  thread %d: %.2f %%" % (tid, 100 * used[tid] / wall))
         rig.close()
-    except exe_test.Failure as e:
-        print("FAILED: %s" % e)
-        if rig:
-            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
-        return 1
-    finally:
-        if rig:
-            rig.finish()
-    return 0
 
+    return exe_test.run_rig(rig_args, "idle", measure)
 
 if __name__ == "__main__":
     sys.exit(main())
