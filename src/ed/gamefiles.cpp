@@ -23,12 +23,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return path;
 }
 
-std::optional<base::Time> ModTime(const std::string& path) {
-  std::optional<FileStat> stat = StatPath(path);
-  if (!stat) return std::nullopt;
-  return stat->ModTime;
-}
-
 bool ReadRest(const GameFile& file, int64_t offset, std::string& out) {
   const std::size_t start = out.size();
   // Ask for one byte more than the file holds, so that a file that did not grow is

@@ -50,9 +50,6 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // The modification time of the file at path, when it can be read.
 std::optional<base::Time> ModTime(const std::string& path);
 
-// Size and modification time of the file at path, read without opening it.
-std::optional<FileStat> StatPath(const std::string& path);
-
 // Appends everything from offset to the end of the file to out; false on a read error,
 // which leaves out as it was.
 bool ReadRest(const GameFile& file, int64_t offset, std::string& out);

@@ -72,10 +72,10 @@ std::vector<std::string> ListFolder(const std::string& dir) {
   return names;
 }
 
-std::optional<FileStat> StatPath(const std::string& path) {
+std::optional<base::Time> ModTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileStat{static_cast<int64_t>(st.st_size), fromTimespec(st.st_mtim)};
+  return fromTimespec(st.st_mtim);
 }
 
 }  // namespace ostrevane::ed

@@ -89,13 +89,12 @@ std::vector<std::string> ListFolder(const std::string& dir) {
   return names;
 }
 
-std::optional<FileStat> StatPath(const std::string& path) {
+std::optional<base::Time> ModTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(base::Widen(path).c_str(), GetFileExInfoStandard, &data)) {
     return std::nullopt;
   }
-  int64_t size = (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  return FileStat{size, fromFileTime(data.ftLastWriteTime)};
+  return fromFileTime(data.ftLastWriteTime);
 }
 
 }  // namespace ostrevane::ed

@@ -53,11 +53,8 @@ bool applyLocked(State& s, std::string_view text) {
 // Reads w.cur from w.off to its end and applies the complete lines. A finished journal
 // (one left behind for a newer one) has its held last line applied too.
 bool readCurrent(Watcher& w, bool finished) {
-  // Most ticks find nothing new: tell that from the path alone, without opening the file.
-  if (!finished) {
-    std::optional<FileStat> seen = StatPath(w.cur);
-    if (!seen || seen->Size <= w.off) return false;
-  }
+  // The size comes from an open handle: the game keeps its journal open, and what a
+  // folder listing says about such a file can lag until the game closes it.
   std::optional<GameFile> file = GameFile::Open(w.cur);
   if (!file) return false;
   std::optional<FileStat> stat = file->Stat();
