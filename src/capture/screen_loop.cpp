@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "base/sleep.h"
 #include "base/unicase.h"
 #include "ui/panel_specs.h"
 
@@ -193,20 +194,11 @@ void ScreenLoop::frameError(vr::steadyTime now, const std::string& text) {
   loggedAt_ = now;
 }
 
-void sleepUnlessStopped(nanoseconds d, const std::stop_token& stop) {
-  const auto until = std::chrono::steady_clock::now() + d;
-  while (!stop.stop_requested()) {
-    const auto left = until - std::chrono::steady_clock::now();
-    if (left <= 0ns) return;
-    std::this_thread::sleep_for(std::min<nanoseconds>(left, 100ms));
-  }
-}
-
 void runScreenLoop(vr::app& a, screenParts parts, std::stop_token stop) {
   auto clock = parts.clock;
   ScreenLoop loop(a, std::move(parts));
   loop.start();
-  while (!stop.stop_requested()) sleepUnlessStopped(loop.pass(clock()), stop);
+  while (!stop.stop_requested()) base::SleepUnlessStopped(loop.pass(clock()), stop);
 }
 
 std::jthread startScreenLoop(vr::app& a, screenParts parts) {

@@ -92,7 +92,4 @@ void runScreenLoop(vr::app& a, screenParts parts, std::stop_token stop);
 // Runs the task on a thread of its own.
 std::jthread startScreenLoop(vr::app& a, screenParts parts);
 
-// Sleeps for d, or less when stop is requested meanwhile.
-void sleepUnlessStopped(std::chrono::nanoseconds d, const std::stop_token& stop);
-
 }  // namespace ostrevane::capture

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/sleep.h"
 #include "base/unicase.h"
 #include "capture/screen_loop.h"
 
@@ -80,7 +81,7 @@ std::chrono::nanoseconds screenListPass(vr::app& a, const windowsFn& windows, vr
 
 void screenListLoop(vr::app& a, const windowsFn& windows, std::stop_token stop) {
   while (!stop.stop_requested()) {
-    sleepUnlessStopped(screenListPass(a, windows, std::chrono::steady_clock::now()), stop);
+    base::SleepUnlessStopped(screenListPass(a, windows, std::chrono::steady_clock::now()), stop);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/format.h"
+#include "base/sleep.h"
 
 namespace ostrevane::desktop {
 namespace {
@@ -19,7 +20,7 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
-void joyTask::tick(vr::steadyTime now) {
+std::chrono::milliseconds joyTask::tick(vr::steadyTime now) {
   bool learning = false;
   std::uint16_t mid = 0, pid = 0;
   std::int64_t button = -1;
@@ -35,7 +36,7 @@ void joyTask::tick(vr::steadyTime now) {
     if (!baselineTaken_) {
       for (int id = 0; id < kJoystickIds; ++id) baseline_[id] = dev_.buttons(id).value_or(0);
       baselineTaken_ = true;
-      return;
+      return kJoyPeriod;
     }
     for (int id = 0; id < kJoystickIds; ++id) {
       auto bits = dev_.buttons(id);
@@ -46,16 +47,16 @@ void joyTask::tick(vr::steadyTime now) {
         continue;
       }
       learn(id, std::countr_zero(fresh), *bits);
-      return;
+      return kJoyPeriod;
     }
-    return;
+    return kJoyPeriod;
   }
 
   baselineTaken_ = false;
-  if (button < 0) return;
+  if (button < 0) return kJoyIdlePeriod;
 
   if (bound_ < 0) {
-    if (lastSearch_ && now - *lastSearch_ < kJoySearchGap) return;
+    if (lastSearch_ && now - *lastSearch_ < kJoySearchGap) return kJoyIdlePeriod;
     lastSearch_ = now;
     for (int id = 0; id < kJoystickIds; ++id) {
       auto who = dev_.ident(id);
@@ -63,17 +64,18 @@ void joyTask::tick(vr::steadyTime now) {
       bound_ = id;
       break;
     }
-    if (bound_ < 0) return;
+    if (bound_ < 0) return kJoyIdlePeriod;
   }
 
   auto bits = dev_.buttons(bound_);
   if (!bits) {
     bound_ = -1;
-    return;
+    return kJoyIdlePeriod;
   }
   std::uint32_t bit = button < 32 ? (std::uint32_t{1} << button) : 0;
   if ((*bits & bit) != 0 && (prev_ & bit) == 0) a_.cycleContext();
   prev_ = *bits;
+  return kJoyPeriod;
 }
 
 void joyTask::learn(int id, int button, std::uint32_t bits) {
@@ -98,11 +100,10 @@ void joyLoop(vr::app& a, joyDevices& devices, std::stop_token stop) {
   joyTask task(a, devices);
   auto next = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
-    task.tick(std::chrono::steady_clock::now());
-    next += kJoyPeriod;
+    next += task.tick(std::chrono::steady_clock::now());
     auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;
-    std::this_thread::sleep_until(next);
+    base::SleepUntil(next);
   }
 }
 

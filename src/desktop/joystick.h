@@ -17,6 +17,10 @@ namespace ostrevane::desktop {
 
 inline constexpr int kJoystickIds = 16;  // ids 0..15
 inline constexpr std::chrono::milliseconds kJoyPeriod{40};
+// While no joystick is bound and nothing is being learnt, a tick has nothing to
+// read: ticks come this far apart, which still takes a new learning period's
+// baseline before a hand can move from the keyboard to the stick.
+inline constexpr std::chrono::milliseconds kJoyIdlePeriod{250};
 inline constexpr std::chrono::seconds kJoySearchGap{5};
 inline constexpr std::chrono::seconds kLearnWindow{10};
 
@@ -39,7 +43,8 @@ class joyDevices {
 class joyTask {
  public:
   joyTask(vr::app& a, joyDevices& devices) : a_(a), dev_(devices) {}
-  void tick(vr::steadyTime now);
+  // One tick; gives the time until the next (kJoyPeriod while a joystick is read).
+  std::chrono::milliseconds tick(vr::steadyTime now);
   // The bound joystick's id, -1 while unknown.
   int bound() const { return bound_; }
 
@@ -55,7 +60,7 @@ class joyTask {
   std::optional<vr::steadyTime> lastSearch_;
 };
 
-// The task body: ticks every 40 ms until stop is requested.
+// The task body: ticks every 40 ms (250 ms while idle) until stop is requested.
 void joyLoop(vr::app& a, joyDevices& devices, std::stop_token stop);
 
 }  // namespace ostrevane::desktop

@@ -1,6 +1,7 @@
 #include "desktop/pixels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ostrevane::desktop {
@@ -18,12 +19,12 @@ void copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8
     }
     const int inside = std::clamp(picture.Width, 0, w);
     const std::uint8_t* src = picture.At(0, y);
-    for (int x = 0; x < inside; ++x, src += 4) {
-      std::uint8_t* d = row + std::size_t(x) * 4;
-      d[0] = src[2];
-      d[1] = src[1];
-      d[2] = src[0];
-      d[3] = 255;
+    // A word at a time (RGBA in memory to BGRA, opaque), which the compiler vectorises.
+    for (int x = 0; x < inside; ++x) {
+      std::uint32_t px;
+      std::memcpy(&px, src + std::size_t(x) * 4, 4);
+      px = (px & 0x0000FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16) | 0xFF000000u;
+      std::memcpy(row + std::size_t(x) * 4, &px, 4);
     }
     std::memset(row + std::size_t(inside) * 4, 0, std::size_t(w - inside) * 4);
   }

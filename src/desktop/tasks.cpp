@@ -1,11 +1,11 @@
 #include "desktop/tasks.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "base/files.h"
+#include "base/sleep.h"
 #include "desktop/known_folders.h"
 #include "ed/gamefiles.h"
 #include "ed/pins.h"
@@ -69,13 +69,7 @@ bool pinsTask::pass() {
   return true;
 }
 
-bool sleepFor(std::stop_token stop, std::chrono::milliseconds d) {
-  std::mutex mu;
-  std::condition_variable_any cv;
-  std::unique_lock lock(mu);
-  cv.wait_for(lock, stop, d, [] { return false; });
-  return !stop.stop_requested();
-}
+bool sleepFor(std::stop_token stop, std::chrono::milliseconds d) { return base::SleepUnlessStopped(d, stop); }
 
 void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop) {
   journalTask task(a, w, std::move(dir));

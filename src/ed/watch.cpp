@@ -24,6 +24,9 @@ using std::chrono::seconds;
 constexpr base::Duration kStaleStatus = seconds(600);
 constexpr base::Duration kLiveStatus = seconds(120);
 constexpr base::Duration kLiveJournal = seconds(900);
+// A folder's modification time can be as coarse as 2 s (FAT): one listed sooner than
+// this after that time may change again without the time moving.
+constexpr base::Duration kFolderClockSlack = seconds(3);
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
@@ -50,6 +53,8 @@ bool applyLocked(State& s, std::string_view text) {
 // Reads w.cur from w.off to its end and applies the complete lines. A finished journal
 // (one left behind for a newer one) has its held last line applied too.
 bool readCurrent(Watcher& w, bool finished) {
+  // The size comes from an open handle: the game keeps its journal open, and what a
+  // folder listing says about such a file can lag until the game closes it.
   std::optional<GameFile> file = GameFile::Open(w.cur);
   if (!file) return false;
   std::optional<FileStat> stat = file->Stat();
@@ -156,8 +161,20 @@ void Watcher::Bootstrap() {
   }
 }
 
+const std::vector<std::string>& Watcher::journalList() {
+  std::optional<base::Time> mod = ModTime(Dir);
+  base::Time now = base::Now();
+  bool unchanged = mod && listedMod && *mod == *listedMod && listedAt.Sub(*mod) > kFolderClockSlack;
+  if (!unchanged) {
+    listed = Journals(Dir);
+    listedMod = mod;
+    listedAt = now;
+  }
+  return listed;
+}
+
 bool Watcher::Poll() {
-  std::vector<std::string> journals = Journals(Dir);
+  const std::vector<std::string>& journals = journalList();
   bool journal = false;
   // Only a journal written after the one followed replaces it: a newest journal that
   // was deleted or moved away must not make an older one be read again.

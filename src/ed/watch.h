@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/time.h"
 #include "ed/forward.h"
@@ -44,6 +46,15 @@ struct Watcher {
 
   // The snapshot pass; initial for the one at start-up.
   bool pollFiles(bool initial);
+
+  // The journals of Dir, oldest first. A new journal changes the folder's modification
+  // time, so the folder is listed again only when that time moved (or is too recent to
+  // tell): listing years of journals four times a second would cost more than the rest
+  // of a tick together.
+  const std::vector<std::string>& journalList();
+  std::vector<std::string> listed;       // the last listing
+  std::optional<base::Time> listedMod;   // Dir's modification time at that listing
+  base::Time listedAt;                   // when it was made
 
 };
 

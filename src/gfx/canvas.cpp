@@ -157,7 +157,7 @@ Canvas NewBandedCanvas(const Fonts* fonts, double w, double h, double s,
     for (int y = boxes[i]->y0; y < boxes[i]->y1; ++y)
       keys[y].append(reinterpret_cast<const char*>(&look), sizeof look);
   }
-  std::unordered_map<std::string, std::vector<std::uint8_t>> rows;
+  std::unordered_map<std::string, PixelBytes> rows;
   c.Img.Width = pw;
   c.Img.Height = ph;
   c.Img.Pix.reserve(std::size_t(pw) * std::size_t(ph) * 4);

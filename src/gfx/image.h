@@ -3,14 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include "gfx/pixel_store.h"
 
 namespace ostrevane::gfx {
 
 struct Image {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Pix;  // Width·Height·4 bytes: R, G, B, A per pixel
+  PixelBytes Pix;  // Width·Height·4 bytes: R, G, B, A per pixel
 
   // A fully transparent picture (all bytes 0); sizes below 1 give an empty picture.
   static Image Transparent(int width, int height);

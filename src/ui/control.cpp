@@ -208,9 +208,8 @@ void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
 
 ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log) {
   ControlPicture out;
-  Canvas c = gfx::NewCanvas(&fonts, view.W, view.H, view.Scale);
-  c.Log = log;
-  c.Fill({0, 0, view.W, view.H}, ColorBackground);
+  const gfx::Band background[] = {{0, view.H, ColorBackground}};
+  Canvas c = gfx::NewBandedCanvas(&fonts, view.W, view.H, view.Scale, background, log);
   drawHeader(c, view, out.Hits);
   if (view.Eng && view.State) {
     engineeringScreen(c, *view.State, view, out.Hits.Eng, 92);

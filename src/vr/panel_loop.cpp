@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/sleep.h"
 #include "base/unicase.h"
 #include "ed/state.h"
 #include "ui/panels.h"
@@ -225,7 +226,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     if (!connected_) continue;
 
     if (visible) {
-      const std::uint64_t hash = hashPix(picture->Pix);
+      const std::uint64_t hash = hashOf(m, picture);
       std::optional<std::chrono::nanoseconds> sinceLast;
       if (rec.lastUp) sinceLast = now.steady - *rec.lastUp;
       switch (uploadDecision(hash, rec.hash, rec.dirty, sinceLast, !device_)) {
@@ -294,6 +295,14 @@ void PanelLoop::dropDevice() {
   device_.reset();
 }
 
+std::uint64_t PanelLoop::hashOf(int kind, const std::shared_ptr<const gfx::Image>& picture) {
+  hashedPicture& last = hashed_[static_cast<std::size_t>(kind)];
+  const bool same = last.img && samePix(last.img->Pix, picture->Pix);
+  if (!same) last.hash = hashPix(picture->Pix);
+  last.img = picture;
+  return last.hash;
+}
+
 void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {
   loopClock clock = parts.clock ? parts.clock : loopClock(systemLoopTime);
   PanelLoop loop(a, std::move(parts));
@@ -304,7 +313,7 @@ void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {
   while (!stop.stop_requested()) {
     loop.tick(clock());
     scheduled = nextTick(scheduled, std::chrono::steady_clock::now());
-    std::this_thread::sleep_until(scheduled);
+    base::SleepUntil(scheduled);
   }
 }
 

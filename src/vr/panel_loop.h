@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -133,6 +134,14 @@ class PanelLoop {
   std::optional<steadyTime> lastRender_;
   double drawMs_ = 0;
   std::deque<steadyTime> uploadTimes_;
+  // The last picture hashed for each panel and its hash: most passes draw the same
+  // pixels again, and comparing them is many times faster than hashing them.
+  struct hashedPicture {
+    std::shared_ptr<const gfx::Image> img;
+    std::uint64_t hash = 0;
+  };
+  std::array<hashedPicture, ui::kPanelCount> hashed_;
+  std::uint64_t hashOf(int kind, const std::shared_ptr<const gfx::Image>& picture);
 };
 
 // The task body: starts the loop and ticks it every 100 ms until stop is requested.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "base/unicase.h"
@@ -22,6 +23,21 @@ std::uint64_t hashPix(std::span<const std::uint8_t> bytes) {
     h *= 0x100000001b3ull;
   }
   return h;
+}
+
+bool samePix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t words = a.size() / 8;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i * 8, 8);
+    std::memcpy(&y, b.data() + i * 8, 8);
+    if (x != y) return false;
+  }
+  for (std::size_t i = words * 8; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 std::string overlayKey(const ui::PanelSpec& spec) { return "druskel.ostrevane." + std::string(spec.Key); }

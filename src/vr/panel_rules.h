@@ -24,6 +24,10 @@ namespace ostrevane::vr {
 // The standard 64-bit FNV-1a hash of the bytes.
 std::uint64_t hashPix(std::span<const std::uint8_t> bytes);
 
+// Whether two pictures' bytes are the same, eight at a time (the C library's memcmp
+// under Wine goes a byte at a time).
+bool samePix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+
 // "druskel.ostrevane." + the catalogue key.
 std::string overlayKey(const ui::PanelSpec& spec);
 // "Ostrevane " + the title in lower case.

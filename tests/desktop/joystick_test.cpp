@@ -195,5 +195,23 @@ TEST_F(JoystickTest, ButtonsBeyondThirtyOneNeverFireAndAClearedButtonUnbinds) {
   EXPECT_EQ(settings().JoyButton, -1);
 }
 
+// The task ticks fast only while it has a joystick to read: learning, or a bound one.
+TEST_F(JoystickTest, TicksSlowlyWhileThereIsNothingToRead) {
+  auto next = [&] {
+    clock += kJoyPeriod;
+    return task->tick(clock);
+  };
+  EXPECT_EQ(next(), kJoyIdlePeriod) << "no button taught";
+  startLearning();
+  EXPECT_EQ(next(), kJoyPeriod) << "the baseline";
+  EXPECT_EQ(next(), kJoyPeriod) << "waiting for a press";
+  sticks.plugged[3].bits = 1u << 4;
+  EXPECT_EQ(next(), kJoyPeriod) << "learnt and bound";
+  EXPECT_EQ(next(), kJoyPeriod) << "read while bound";
+  sticks.plugged.erase(3);
+  EXPECT_EQ(next(), kJoyIdlePeriod) << "unplugged";
+  EXPECT_EQ(next(), kJoyIdlePeriod) << "searched for again, not found";
+}
+
 }  // namespace
 }  // namespace ostrevane::desktop

@@ -72,7 +72,7 @@ TEST(IconPixelsTest, PremultipliedColoursBecomeStraightBGRA) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gfx::Image img{1, 1, c.rgba};
+    gfx::Image img{1, 1, {c.rgba.begin(), c.rgba.end()}};
     std::vector<std::uint8_t> out(4, 0xEE);
     iconPixels(img, out);
     EXPECT_EQ(out, c.bgra);

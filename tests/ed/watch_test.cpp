@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
+#include "base/files.h"
+#include "ed/folder_time.h"
 #include "ed/gamefiles.h"
 #include "ed/journal_folder.h"
 #include "ed/journals.h"
@@ -177,6 +180,35 @@ TEST(Watcher, BadInputNeverStopsTheWatcher) {
   EXPECT_EQ(f.version(), 5u) << "the scoops 1, 2 and 4, the docking and the huge line";
   EXPECT_EQ(f.fuel(), 4);
   EXPECT_EQ(f.state->Station, "Bad \xEF\xBF\xBD\xEF\xBF\xBD Port") << "broken bytes read as U+FFFD";
+}
+
+// The folder is listed again when its time moves, or while that time is too recent to
+// tell a later change apart; otherwise the last listing stands.
+TEST(Watcher, NewJournalFoundThroughTheFolderTime) {
+  struct Case {
+    const char* name;
+    seconds age;      // of the folder's time when the new journal appears
+    bool seenAtOnce;  // even though the new journal left that time as it was
+  };
+  const Case cases[] = {{"an old folder time", seconds(60), false},
+                        {"a folder time within the clock's slack", seconds(1), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    std::filesystem::path dir = base::PathFromUtf8(f.folder.path());
+    auto at = std::chrono::floor<seconds>(std::filesystem::file_time_type::clock::now()) - c.age;
+    f.folder.Write(kJ1, scoop(1));
+    f.w.Bootstrap();
+    testing::SetFolderTime(dir, at);
+    EXPECT_FALSE(f.w.Poll());
+    f.folder.Write(kJ2, scoop(2));
+    testing::SetFolderTime(dir, at);
+    EXPECT_EQ(f.w.Poll(), c.seenAtOnce);
+    testing::SetFolderTime(dir, at + seconds(1));
+    f.w.Poll();
+    EXPECT_EQ(f.w.cur, f.folder.path(kJ2));
+    EXPECT_EQ(f.fuel(), 2);
+  }
 }
 
 // Snapshot texts.

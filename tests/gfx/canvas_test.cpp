@@ -325,7 +325,7 @@ TEST(Canvas, ZeroAlphaChangesNoPixelThroughAnyPrimitive) {
     SCOPED_TRACE(c.name);
     Canvas canvas = NewCanvas(nullptr, 10, 10, 1.4);
     canvas.Fill({0, 0, 10, 10}, {20, 30, 40, 200});
-    const std::vector<std::uint8_t> before = canvas.Img.Pix;
+    const PixelBytes before = canvas.Img.Pix;
     c.draw(canvas);
     EXPECT_EQ(canvas.Img.Pix, before);
   }

@@ -139,7 +139,7 @@ TEST(Text, CachedAndFreshGlyphsDrawAlike) {
     return c.Img.Pix;
   };
   forgetFaces(font);
-  const std::vector<std::uint8_t> fresh = draw();
+  const PixelBytes fresh = draw();
   EXPECT_EQ(draw(), fresh);
   forgetFaces(font);
   EXPECT_EQ(draw(), fresh);

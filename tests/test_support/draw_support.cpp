@@ -58,7 +58,7 @@ Color pixelAt(const Image& img, int x, int y) {
 
 void writePng(const Image& img, std::string_view name) {
   if (img.Width < 1 || img.Height < 1) return;
-  std::vector<std::uint8_t> straight(img.Pix);
+  std::vector<std::uint8_t> straight(img.Pix.begin(), img.Pix.end());
   for (std::size_t i = 0; i < straight.size(); i += 4) {
     const unsigned a = straight[i + 3];
     for (int k = 0; k < 3; ++k)

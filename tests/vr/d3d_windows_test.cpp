@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -139,7 +140,7 @@ TEST_F(TextureHandOffTest, EachUploadedPanelReachesTheRuntimeThroughItsTexture) 
       {"new pixels of the same size, rows padded", 1.4, 0.3, 12, true},
       {"a picture of another size", 2, 1, 0, false},
   };
-  std::vector<std::uint8_t> previous;
+  gfx::PixelBytes previous;
   std::uint32_t readbacks = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,8 +170,9 @@ TEST_F(TextureHandOffTest, EachUploadedPanelReachesTheRuntimeThroughItsTexture) 
     EXPECT_EQ(seen->textureFormat, unsigned(DXGI_FORMAT_R8G8B8A8_UNORM));
     EXPECT_EQ(seen->textureWidth, unsigned(img.Width));
     EXPECT_EQ(seen->textureHeight, unsigned(img.Height));
-    EXPECT_TRUE(runtime.texturePixels(kKey) == img.Pix) << "the runtime samples what was uploaded";
-    EXPECT_TRUE(readPng(pictures / (kKey + ".png"), img.Width, img.Height) == img.Pix)
+    EXPECT_TRUE(std::ranges::equal(runtime.texturePixels(kKey), img.Pix)) << "the runtime samples what was uploaded";
+    auto png = readPng(pictures / (kKey + ".png"), img.Width, img.Height);
+    EXPECT_TRUE(png && std::ranges::equal(*png, img.Pix))
         << "the stand-in's picture of the overlay is the upload";
   }
 }
@@ -255,7 +257,7 @@ TEST_F(TextureHandOffTest, RawUploadAfterATextureMakesTheRawPixelsThePicture) {
   ASSERT_TRUE(overlay->SetPixels(grey, 2, 2));
   EXPECT_EQ(runtime.overlay(kKey)->picture, kFakeVrRawPicture);
   EXPECT_TRUE(readPng(pictures / (kKey + ".png"), 2, 2) == grey);
-  EXPECT_TRUE(runtime.texturePixels(kKey) == img.Pix) << "the last texture read back is still known";
+  EXPECT_TRUE(std::ranges::equal(runtime.texturePixels(kKey), img.Pix)) << "the last texture read back is still known";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The panel loop with the real panel device from d3d11.dll and the stand-in runtime,
 // which reads each shared texture back and writes what the headset would show.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -52,7 +53,7 @@ TEST_F(PanelLoopTest, RealPanelsReachTheStandInThroughTheSystemDevice) {
     EXPECT_EQ(o.rawUploads, 0u);
     EXPECT_EQ(o.textureWidth, static_cast<std::uint32_t>(img->Width));
     EXPECT_EQ(o.textureHeight, static_cast<std::uint32_t>(img->Height));
-    EXPECT_TRUE(runtime.texturePixels(key) == img->Pix) << "the texture holds the picture drawn";
+    EXPECT_TRUE(std::ranges::equal(runtime.texturePixels(key), img->Pix)) << "the texture holds the picture drawn";
   }
   if (noDevice == lines.end()) {
     std::lock_guard lock(application->mu);

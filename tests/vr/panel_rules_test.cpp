@@ -32,6 +32,33 @@ TEST(PanelRulesTest, HashPixIsFnv1a64) {
   }
 }
 
+TEST(PanelRulesTest, SamePixComparesEveryByte) {
+  const std::string base = "0123456789abcdefXYZ";  // two whole words and a tail
+  struct Case {
+    const char* name;
+    std::string other;
+    bool same;
+  };
+  auto changedAt = [&](std::size_t i) {
+    std::string s = base;
+    s[i] ^= 1;
+    return s;
+  };
+  const Case cases[] = {
+      {"equal", base, true},
+      {"first byte", changedAt(0), false},
+      {"last byte of a word", changedAt(15), false},
+      {"in the tail", changedAt(18), false},
+      {"shorter", base.substr(0, 18), false},
+      {"longer", base + "!", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(samePix(bytesOf(base), bytesOf(c.other)), c.same);
+  }
+  EXPECT_TRUE(samePix({}, {}));
+}
+
 TEST(PanelRulesTest, SortOrderRisesAsThePanelComesNearer) {
   struct Case {
     const char* name;

@@ -311,6 +311,23 @@ CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys":
          "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest}
 
 
+def run_rig(args, name, body):
+    """Runs body on a fresh rig: 0 when it passed, 1 (with the end of the log) when it failed."""
+    rig = None
+    try:
+        rig = Rig(args, name)
+        body(rig)
+    except Failure as e:
+        print("FAILED: %s" % e)
+        if rig:
+            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
+        return 1
+    finally:
+        if rig:
+            rig.finish()
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("case", choices=sorted(CASES))
@@ -321,20 +338,10 @@ def main():
     ap.add_argument("--demo", required=True)
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
-    rig = None
-    try:
-        rig = Rig(args, args.case)
-        CASES[args.case](rig)
-    except Failure as e:
-        print("FAILED: %s" % e)
-        if rig:
-            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
-        return 1
-    finally:
-        if rig:
-            rig.finish()
-    print("passed: %s" % args.case)
-    return 0
+    code = run_rig(args, args.case, CASES[args.case])
+    if code == 0:
+        print("passed: %s" % args.case)
+    return code
 
 
 if __name__ == "__main__":
