@@ -69,7 +69,6 @@ class Scanner {
 
   // No syntax error so far and nothing but white space left.
   bool Done();
-  bool Failed() const { return failed_; }
 
  private:
   bool fail();

@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <thread>
 #include <vector>
 
+#include "base/sleep.h"
 #include "base/utf.h"
 #include "capture/launchers.h"
 #include "vr/dynamic_library.h"
@@ -97,7 +97,7 @@ launchSystem systemLaunch() {
   sys.windows = windowsList;
   sys.monitors = screenMonitors;
   sys.spawn = [](std::function<void()> task) { std::thread(std::move(task)).detach(); };
-  sys.sleep = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
+  sys.sleep = base::SleepFor;
   sys.clock = [] { return std::chrono::steady_clock::now(); };
   return sys;
 }

@@ -17,12 +17,7 @@ std::vector<screenMonitor> monitorResults;
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 
 DwmGetWindowAttributeFn dwmGetWindowAttribute() {
-  static const DwmGetWindowAttributeFn fn = []() -> DwmGetWindowAttributeFn {
-    auto library = vr::loadSystemLibrary("dwmapi.dll");
-    if (!library) return nullptr;
-    auto found = vr::findProcedure(*library, "DwmGetWindowAttribute");
-    return found ? reinterpret_cast<DwmGetWindowAttributeFn>(*found) : nullptr;
-  }();
+  static const auto fn = vr::systemProcedure<DwmGetWindowAttributeFn>("dwmapi.dll", "DwmGetWindowAttribute");
   return fn;
 }
 

@@ -47,16 +47,8 @@ windowThread& self() {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 
-template <typename Fn>
-Fn systemProc(const char* library, const char* name) {
-  auto lib = vr::loadSystemLibrary(library);
-  if (!lib) return nullptr;
-  auto proc = vr::findProcedure(*lib, name);
-  return proc ? reinterpret_cast<Fn>(*proc) : nullptr;
-}
-
 double dpiFor(HWND hwnd) {
-  static const auto getDpi = systemProc<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
+  static const auto getDpi = vr::systemProcedure<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
   if (hwnd == nullptr || getDpi == nullptr) return 96;
   UINT dpi = getDpi(hwnd);
   return dpi != 0 ? static_cast<double>(dpi) : 96;
@@ -345,7 +337,7 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     SetWindowPlacement(hwnd, &wp);
   }
 
-  static const auto setAttribute = systemProc<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
+  static const auto setAttribute = vr::systemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
   if (setAttribute != nullptr) {
     BOOL dark = TRUE;
     setAttribute(hwnd, 20, &dark, sizeof dark);

@@ -6,20 +6,9 @@
 
 #include "base/format.h"
 #include "base/sleep.h"
+#include "ed/trim.h"
 
 namespace ostrevane::desktop {
-namespace {
-
-std::string trimmed(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\v\f";
-  auto first = s.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  auto last = s.find_last_not_of(kSpace);
-  return std::string(s.substr(first, last - first + 1));
-}
-
-}  // namespace
-
 std::chrono::milliseconds joyTask::tick(vr::steadyTime now) {
   bool learning = false;
   std::uint16_t mid = 0, pid = 0;
@@ -80,7 +69,7 @@ std::chrono::milliseconds joyTask::tick(vr::steadyTime now) {
 
 void joyTask::learn(int id, int button, std::uint32_t bits) {
   joyIdentity who = dev_.ident(id).value_or(joyIdentity{});
-  std::string name = trimmed(who.name);
+  std::string name(ed::TrimSpace(who.name));
   {
     std::lock_guard lock(a_.mu);
     a_.cfg.JoyMid = who.mid;

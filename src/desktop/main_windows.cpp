@@ -60,10 +60,8 @@ bool handedToRunning() {
 }
 
 void becomeQuiet() {
-  if (auto user32 = vr::loadSystemLibrary("user32.dll")) {
-    if (auto proc = vr::findProcedure(*user32, "SetProcessDpiAwarenessContext")) {
-      reinterpret_cast<SetDpiAwarenessFn>(*proc)(kPerMonitorV2);
-    }
+  if (auto setDpiAwareness = vr::systemProcedure<SetDpiAwarenessFn>("user32.dll", "SetProcessDpiAwarenessContext")) {
+    setDpiAwareness(kPerMonitorV2);
   }
   SetPriorityClass(GetCurrentProcess(), kBelowNormal);
 }
@@ -111,9 +109,7 @@ std::vector<std::jthread>& tasks() {
   a.sp = sp;
 
   tasks().emplace_back([&a](std::stop_token stop) {
-    updateLoop(a, [&a] {
-      if (HWND hwnd = reinterpret_cast<HWND>(a.hwnd.load())) InvalidateRect(hwnd, nullptr, FALSE);
-    }, stop);
+    updateLoop(a, a.repaint, stop);
   });
 
   std::filesystem::path dir;

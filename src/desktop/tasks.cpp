@@ -45,9 +45,7 @@ void journalTask::tick() {
 
 fileStamp stampOf(const std::filesystem::path& path) {
   std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return {};
-  auto size = std::filesystem::file_size(path, ec);
+  auto size = std::filesystem::file_size(path, ec);  // an error for a missing file too
   if (ec) return {};
   auto mod = ed::ModTime(base::PathToUtf8(path));
   if (!mod) return {};

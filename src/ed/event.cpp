@@ -10,11 +10,6 @@ namespace ostrevane::ed {
 
 namespace json = base::json;
 
-namespace {
-
-
-}  // namespace
-
 // Element readers of the event's lists and nested objects, found by the JSON
 // scanner's list reading through argument-dependent lookup.
 bool Read(json::Scanner& s, nameCount& out) {

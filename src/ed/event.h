@@ -105,10 +105,6 @@ struct rawBody {
   std::optional<std::string> Text;  // when a JSON string
   std::optional<int64_t> ID;        // when an integer within int64
 
-  std::optional<std::string_view> AsString() const {
-    if (Text) return std::string_view(*Text);
-    return std::nullopt;
-  }
   std::optional<int64_t> AsInt64() const { return ID; }
 };
 

@@ -9,16 +9,9 @@ namespace ostrevane::ed {
 
 namespace {
 
-bool isBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
-
-}  // namespace
-
-std::unique_ptr<State> NewState() { return std::make_unique<State>(); }
-
-bool ApplyLine(State& s, std::string_view line) {
-  const eventHandler* h = findHandler(eventName(line));
+// One line whose event name was already found.
+bool applyNamed(State& s, std::string_view name, std::string_view line) {
+  const eventHandler* h = findHandler(name);
   if (h == nullptr) return false;
   if (h->Line != nullptr) return h->Line(s, line);
 
@@ -29,11 +22,20 @@ bool ApplyLine(State& s, std::string_view line) {
   return true;
 }
 
+}  // namespace
+
+std::unique_ptr<State> NewState() { return std::make_unique<State>(); }
+
+bool ApplyLine(State& s, std::string_view line) { return applyNamed(s, eventName(line), line); }
+
 void applyAll(State& s, std::string_view text, lockerBatch& lockers) {
   while (!text.empty()) {
     std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (!isBlankLine(line) && !holdLockerLine(s, lockers, eventName(line), line)) ApplyLine(s, line);
+    if (!TrimSpace(line).empty()) {
+      const std::string_view name = eventName(line);
+      if (!holdLockerLine(s, lockers, name, line)) applyNamed(s, name, line);
+    }
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }

@@ -26,7 +26,6 @@ namespace {
 constexpr double kHeaderH = 70;
 constexpr double kRowPitch = 40;
 constexpr double kPreviewMaxH = 250;
-constexpr Color kOrange{255, 113, 0, 255};
 constexpr Color kPreviewBack{30, 38, 52, 255};
 
 constexpr TextStyle kButton{Typeface::Hud, 12, ColorAccent, 1.2};
@@ -51,7 +50,7 @@ void drawHeader(Canvas& c, const ControlView& v, ControlHits& hits) {
   const double W = v.W;
   for (int i = 0; i < 8; ++i) {
     const auto a = std::uint8_t(std::trunc((1 - 0.1 * i) * 14));
-    c.Fill({W * i / 8, 0, W / 8, kHeaderH}, withAlpha(kOrange, a));
+    c.Fill({W * i / 8, 0, W / 8, kHeaderH}, withAlpha(ColorAccent, a));
   }
   c.HLine(0, W, kHeaderH, lerpA(ColorAccent, 0.5));
   hits.Update = drawUpdateIcon(c, v.Update, W - 36, 26);
@@ -91,7 +90,7 @@ double drawPanels(Canvas& c, const ControlView& v, ControlHits& hits, double y0,
     const PanelRow& row = v.Panels[i];
     const double ry = y0 + kRowPitch * double(i);
     if (v.Selected >= 0 && std::size_t(v.Selected) == i) {
-      c.Fill({12, ry - 3, LW + 12, 38}, withAlpha(kOrange, 26));
+      c.Fill({12, ry - 3, LW + 12, 38}, withAlpha(ColorAccent, 26));
       c.Fill({12, ry - 3, 3, 38}, ColorAccent);
     }
     const Rect box{18, ry + 4, 18, 18};

@@ -1,8 +1,8 @@
 // The planner's clicks, keys and wheel: a state machine over the view alone.
 
 #include <algorithm>
-#include <limits>
 
+#include "base/saturate.h"
 #include "base/utf.h"
 #include "ui/planner_view.h"
 
@@ -26,19 +26,7 @@ void dropLastRune(std::string& s) {
 }
 
 // pos moved by delta, at least 0, held at the 64-bit range.
-std::int64_t scrolled(std::int64_t pos, std::int64_t delta) {
-  std::int64_t out = 0;
-  if (__builtin_add_overflow(pos, delta, &out))
-    out = delta > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
-  return std::max<std::int64_t>(0, out);
-}
-
-std::int64_t times3(std::int64_t n) {
-  std::int64_t out = 0;
-  if (__builtin_mul_overflow(n, 3, &out))
-    out = n > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  return out;
-}
+std::int64_t scrolled(std::int64_t pos, std::int64_t delta) { return std::max<std::int64_t>(0, base::SatAdd(pos, delta)); }
 
 }  // namespace
 
@@ -113,7 +101,7 @@ bool EngView::Type(char32_t c) {
 
 bool EngView::Scroll(const Hits& hits, std::int64_t n, double x, double y) {
   if (hits.EngGroups.Contains(x, y) && Query.empty()) {
-    GroupScroll = scrolled(GroupScroll, times3(n));
+    GroupScroll = scrolled(GroupScroll, base::SatMul(n, 3));
     return true;
   }
   if (hits.EngBPs.Contains(x, y)) {

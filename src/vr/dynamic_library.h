@@ -22,6 +22,16 @@ using Procedure = void (*)();
 // name found elsewhere, or the system's error text.
 [[nodiscard]] std::expected<void*, std::string> loadSystemLibrary(std::string_view name);
 
+// A procedure of a library of the system folder as the function type Fn, or null when
+// the library or the procedure is missing (for calls that are optional).
+template <typename Fn>
+Fn systemProcedure(std::string_view library, const char* name) {
+  auto loaded = loadSystemLibrary(library);
+  if (!loaded) return nullptr;
+  auto found = findProcedure(*loaded, name);
+  return found ? reinterpret_cast<Fn>(*found) : nullptr;
+}
+
 // The system's text for an error code, without its line break; "error N" when the
 // system has none.
 std::string systemErrorText(unsigned long code);
