@@ -2,6 +2,7 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,15 +27,13 @@
 namespace ostrevane::desktop {
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kTimerMs = 250;
-
 std::atomic<vr::app*> theApp{nullptr};
 
 // What only the window thread touches.
 struct windowThread {
   screenHooks hooks;
-  std::vector<std::uint8_t> buf;  // the paint's pixels, reused and only grown
+  std::vector<std::uint8_t> buf;  // what the client area shows, as BGRA rows; reused, only grown
+  int bufW = 0, bufH = 0;         // the client area buf was drawn for
   updateDialogs dialogs;
   utf16Joiner typed;
 };
@@ -56,7 +55,14 @@ double dpiFor(HWND hwnd) {
 
 HWND windowOf(vr::app& a) { return reinterpret_cast<HWND>(a.hwnd.load()); }
 
-void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+// Set by every request to show something new; a paint that finds it clear (the window
+// was uncovered, or refreshChanged marked rows) only shows rows of buf again.
+std::atomic<bool> stale{true};
+
+void repaint(HWND hwnd) {
+  stale = true;
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 update::OnChange postTo(HWND hwnd) {
   return [hwnd] { PostMessageW(hwnd, kMsgUpdate, 0, 0); };
@@ -88,21 +94,60 @@ void saveWindow(vr::app& a) {
   a.cfg.save();
 }
 
+struct clientSize {
+  int w = 0, h = 0;
+};
+clientSize clientOf(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+// Draws the control picture into buf; the rows that differ from what buf showed.
+rowSpan drawInto(vr::app& a, HWND hwnd, clientSize size) {
+  windowThread& t = self();
+  gfx::Image picture = drawControl(a, size.w, size.h, dpiFor(hwnd), std::chrono::steady_clock::now(), t.hooks.launchers);
+  rowSpan changed = copyPicture(picture, size.w, size.h, t.buf);
+  if (t.bufW != size.w || t.bufH != size.h) changed = {0, size.h};
+  t.bufW = size.w;
+  t.bufH = size.h;
+  return changed;
+}
+
 void paint(vr::app& a, HWND hwnd) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  const int w = client.right - client.left;
-  const int h = client.bottom - client.top;
-  if (w >= 1 && h >= 1) {
-    gfx::Image picture = drawControl(a, w, h, dpiFor(hwnd), std::chrono::steady_clock::now(), self().hooks.launchers);
-    std::vector<std::uint8_t>& buf = self().buf;
-    copyPicture(picture, w, h, buf);
-    BITMAPINFO info = topDown(w, h);
-    SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, buf.data(), &info, DIB_RGB_COLORS);
+  const clientSize size = clientOf(hwnd);
+  windowThread& t = self();
+  if (size.w >= 1 && size.h >= 1) {
+    if (stale.exchange(false) || t.bufW != size.w || t.bufH != size.h) drawInto(a, hwnd, size);
+    const int first = std::clamp(static_cast<int>(ps.rcPaint.top), 0, size.h);
+    const int end = std::clamp(static_cast<int>(ps.rcPaint.bottom), first, size.h);
+    if (first < end) {
+      BITMAPINFO info = topDown(size.w, end - first);
+      SetDIBitsToDevice(dc, 0, first, size.w, end - first, 0, 0, 0, end - first,
+                        t.buf.data() + std::size_t(first) * size.w * 4, &info, DIB_RGB_COLORS);
+    }
   }
   EndPaint(hwnd, &ps);
+}
+
+// What the panel loop or the joystick changed is drawn at once, and only the rows
+// that came out different are painted again: most of these pictures differ from
+// the last in a line or two.
+void refreshChanged(vr::app& a, HWND hwnd) {
+  if (stale) return;  // a whole paint is on its way
+  const clientSize size = clientOf(hwnd);
+  if (size.w < 1 || size.h < 1) return;
+  const windowThread& t = self();
+  if (t.bufW != size.w || t.bufH != size.h) {
+    repaint(hwnd);
+    return;
+  }
+  const rowSpan changed = drawInto(a, hwnd, size);
+  if (changed.empty()) return;
+  RECT band{0, changed.first, size.w, changed.end};
+  InvalidateRect(hwnd, &band, FALSE);
 }
 
 HICON makeIcon(vr::app& a, int size) {
@@ -258,8 +303,9 @@ LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       onChar(a, hwnd, wParam);
       return 0;
-    case WM_TIMER:
-      if (a.dirty.exchange(false) && !IsIconic(hwnd)) repaint(hwnd);
+    case kMsgRefresh:
+      // A request met while the window is minimised is dropped: the restore's WM_SIZE repaints.
+      if (a.dirty.exchange(false) && !IsIconic(hwnd)) refreshChanged(a, hwnd);
       return 0;
     case WM_LBUTTONUP: {
       unitPoint p = pointOf(static_cast<std::int64_t>(lParam), dpiFor(hwnd));
@@ -291,6 +337,10 @@ LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void setTheApp(vr::app* a) { theApp = a; }
+
+void repaintWindow(std::uintptr_t hwnd) {
+  if (hwnd != 0) repaint(reinterpret_cast<HWND>(hwnd));
+}
 
 bool createWindow(vr::app& a, const screenHooks& hooks) {
   self().hooks = hooks;
@@ -344,7 +394,13 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
   }
   setIcons(a, hwnd);
   ShowWindow(hwnd, SW_SHOW);
-  SetTimer(hwnd, kTimerId, kTimerMs, nullptr);
+  // The window is told of each change instead of looking for one four times a second,
+  // which would wake an idle program for nothing; a change made before it existed is
+  // picked up here.
+  a.wake = [&a, hwnd] {
+    if (!PostMessageW(hwnd, kMsgRefresh, 0, 0)) a.dirty = false;  // never left set with no message coming
+  };
+  PostMessageW(hwnd, kMsgRefresh, 0, 0);
   return true;
 }
 

@@ -96,9 +96,7 @@ std::vector<std::jthread>& tasks() {
   }
   const gfx::Fonts& faces = *new gfx::Fonts(std::move(*fonts));
   vr::app& a = *new vr::app(std::move(cfg), st, faces);
-  a.repaint = [&a] {
-    if (HWND hwnd = reinterpret_cast<HWND>(a.hwnd.load())) InvalidateRect(hwnd, nullptr, FALSE);
-  };
+  a.repaint = [&a] { repaintWindow(a.hwnd.load()); };
   setTheApp(&a);
 
   auto* tc = new trade::Client(userAgent());

@@ -6,28 +6,39 @@
 
 namespace ostrevane::desktop {
 
-void copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf) {
-  if (w < 1 || h < 1) return;
+rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf) {
+  if (w < 1 || h < 1) return {};
   const std::size_t need = std::size_t(w) * std::size_t(h) * 4;
-  if (buf.size() < need) buf.assign(need, 0);
+  const bool grown = buf.size() < need;
+  if (grown) buf.assign(need, 0);
   const bool whole = picture.Pix.size() >= std::size_t(picture.Width) * std::size_t(picture.Height) * 4;
+  const int inside = whole ? std::clamp(picture.Width, 0, w) : 0;
+  rowSpan changed{h, 0};
   for (int y = 0; y < h; ++y) {
     std::uint8_t* row = buf.data() + std::size_t(y) * w * 4;
-    if (!whole || y >= picture.Height) {
-      std::memset(row, 0, std::size_t(w) * 4);
-      continue;
-    }
-    const int inside = std::clamp(picture.Width, 0, w);
-    const std::uint8_t* src = picture.At(0, y);
-    // A word at a time (RGBA in memory to BGRA, opaque), which the compiler vectorises.
-    for (int x = 0; x < inside; ++x) {
+    const std::uint8_t* src = whole && y < picture.Height ? picture.At(0, y) : nullptr;
+    // A word at a time (RGBA in memory to BGRA, opaque, 0 outside the picture), noting
+    // any word that differs from the one it replaces; the compiler vectorises it.
+    const int n = src != nullptr ? inside : 0;
+    std::uint32_t differs = 0;
+    auto put = [&](int x, std::uint32_t px) {
+      std::uint32_t old;
+      std::memcpy(&old, row + std::size_t(x) * 4, 4);
+      differs |= old ^ px;
+      std::memcpy(row + std::size_t(x) * 4, &px, 4);
+    };
+    for (int x = 0; x < n; ++x) {
       std::uint32_t px;
       std::memcpy(&px, src + std::size_t(x) * 4, 4);
-      px = (px & 0x0000FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16) | 0xFF000000u;
-      std::memcpy(row + std::size_t(x) * 4, &px, 4);
+      put(x, (px & 0x0000FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16) | 0xFF000000u);
     }
-    std::memset(row + std::size_t(inside) * 4, 0, std::size_t(w - inside) * 4);
+    for (int x = n; x < w; ++x) put(x, 0);
+    if (differs != 0 || grown) {
+      changed.first = std::min(changed.first, y);
+      changed.end = y + 1;
+    }
   }
+  return changed.empty() ? rowSpan{} : changed;
 }
 
 void iconPixels(const gfx::Image& picture, std::span<std::uint8_t> out) {

@@ -10,9 +10,18 @@
 
 namespace ostrevane::desktop {
 
+// Rows first to end - 1 of a picture.
+struct rowSpan {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return first >= end; }
+  bool operator==(const rowSpan&) const = default;
+};
+
 // Fills buf (grown to w × h × 4 bytes when shorter, never shrunk) with the picture
 // as opaque top-down BGRA rows; pixels beyond the picture's width or height are 0.
-void copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf);
+// Gives the rows whose bytes in buf changed (all of them when buf had to grow).
+rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf);
 
 // Writes the premultiplied RGBA picture into out (size × size × 4 bytes) as straight
 // BGRA, while both still have a pixel.

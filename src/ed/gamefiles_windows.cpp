@@ -50,10 +50,14 @@ GameFile::~GameFile() {
 }
 
 std::optional<FileStat> GameFile::Stat() const {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(asHandle(handle_), &info)) return std::nullopt;
-  int64_t size = (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  return FileStat{size, fromFileTime(info.ftLastWriteTime)};
+  // Two questions about the handle alone: GetFileInformationByHandle would also ask
+  // the volume for its serial number, a round trip to the volume manager on every
+  // tick of the journal task.
+  LARGE_INTEGER size{};
+  FILETIME written{};
+  if (!GetFileSizeEx(asHandle(handle_), &size)) return std::nullopt;
+  if (!GetFileTime(asHandle(handle_), nullptr, nullptr, &written)) return std::nullopt;
+  return FileStat{static_cast<int64_t>(size.QuadPart), fromFileTime(written)};
 }
 
 std::optional<std::size_t> GameFile::ReadAt(int64_t offset, char* buf, std::size_t size) const {

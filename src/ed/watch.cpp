@@ -53,18 +53,26 @@ bool applyLocked(State& s, std::string_view text) {
 // Reads w.cur from w.off to its end and applies the complete lines. A finished journal
 // (one left behind for a newer one) has its held last line applied too.
 bool readCurrent(Watcher& w, bool finished) {
-  // The size comes from an open handle: the game keeps its journal open, and what a
+  // The size comes from the open file: the game keeps its journal open, and what a
   // folder listing says about such a file can lag until the game closes it.
-  std::optional<GameFile> file = GameFile::Open(w.cur);
-  if (!file) return false;
-  std::optional<FileStat> stat = file->Stat();
-  if (!stat) return false;
+  if (!w.curFile) {
+    std::optional<GameFile> opened = GameFile::Open(w.cur);
+    if (!opened) return false;
+    w.curFile = std::make_shared<GameFile>(std::move(*opened));
+  }
+  const GameFile& file = *w.curFile;
+  std::optional<FileStat> stat = file.Stat();
+  if (!stat) {
+    w.curFile.reset();
+    return false;
+  }
   std::string text;
   if (w.off < stat->Size) {
     text = std::move(w.partial);
     std::size_t held = text.size();
-    if (!ReadRest(*file, w.off, text)) {  // tried again on the next tick from the same offset
+    if (!ReadRest(file, w.off, text)) {  // tried again on the next tick from the same offset
       w.partial = std::move(text);
+      w.curFile.reset();
       return false;
     }
     w.off += static_cast<int64_t>(text.size() - held);
@@ -145,6 +153,7 @@ void Watcher::Bootstrap() {
         // The newest journal is followed from here on; an unfinished last line is left
         // for the first tick.
         cur = journals[i];
+        curFile.reset();
         std::size_t lf = text.rfind('\n');
         if (lf != std::string_view::npos && lf + 1 != text.size()) text = text.substr(0, lf + 1);
         off = static_cast<int64_t>(text.size());
@@ -182,6 +191,7 @@ bool Watcher::Poll() {
       (cur.empty() || newerJournal(journals.back(), cur))) {
     if (!cur.empty()) journal = readCurrent(*this, true);  // the lines written before the switch
     cur = journals.back();
+    curFile.reset();
     off = 0;
     partial.clear();
   }

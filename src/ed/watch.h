@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 
 namespace ostrevane::ed {
 
+class GameFile;
+
 // The snapshots beside the journals, in the order each pass reads them.
 inline constexpr std::string_view kSnapshots[] = {"Status.json",     "NavRoute.json",
                                                   "Market.json",     "Cargo.json",
@@ -29,6 +32,10 @@ struct Watcher {
   std::string Dir;                      // the journal folder
   State* S = nullptr;                   // the state fed
   std::string cur;                      // full path of the journal followed; empty until known
+  // cur, kept open from one tick to the next (opened again after a failed read): a
+  // size asked of the open file is current while the game writes, and opening it four
+  // times a second costs more than the rest of a tick.
+  std::shared_ptr<GameFile> curFile;
   int64_t off = 0;                      // offset in cur of the first byte not yet read
   std::string partial;                  // the unfinished last line held back from the last read
   std::map<std::string, base::Time, std::less<>> mods;  // snapshot name -> time last taken

@@ -24,7 +24,9 @@ app::app(Config settings, ed::State& state, const gfx::Fonts& panelFonts)
 app::app(Config settings, ed::State& state, const gfx::Fonts& panelFonts, update::Operations updates)
     : cfg(std::move(settings)), st(state), fonts(panelFonts), upd(std::move(updates)), log(vrLog) {}
 
-void app::refresh() { dirty = true; }
+void app::refresh() {
+  if (!dirty.exchange(true) && wake) wake();
+}
 
 void app::cycleContext() {
   {

@@ -148,10 +148,12 @@ struct app {
   std::string joyMsg;                   // mu: the joystick message shown in the control window
   update::State upd;                    // the updater, under its own mutex
   std::atomic<bool> dirty{false};       // the control window should repaint
+  std::function<void()> wake;           // fixed: tells the control window that dirty was set; empty: none
   logFn log;                            // fixed
   std::function<void()> repaint;        // fixed: repaints the control window now when it exists; empty: none
 
-  // Asks the control window to repaint.
+  // Asks the control window to repaint: sets dirty and, when it was clear, wakes the
+  // window, which clears it again when it draws.
   void refresh();
   // Steps the AUTO panel's forced context: automatic, exploration, combat, trade, hidden.
   void cycleContext();

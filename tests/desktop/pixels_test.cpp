@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ostrevane::desktop {
@@ -55,6 +57,32 @@ TEST(CopyPictureTest, ALargerBufferIsKeptAndOverwritten) {
   EXPECT_EQ(buf.size(), 64u);
   EXPECT_EQ(pixel(buf, 2, 0, 0), (std::vector<std::uint8_t>{3, 2, 1, 255}));
   EXPECT_EQ(pixel(buf, 2, 1, 0), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(CopyPictureTest, GivesTheRowsThatChanged) {
+  struct Case {
+    const char* name;
+    int ph;                                    // the second picture's height
+    std::vector<std::pair<int, int>> touched;  // its pixels made white
+    int h;                                     // the second copy's client height
+    rowSpan want;
+  };
+  const Case cases[] = {
+      {"the same picture again", 5, {}, 5, {}},
+      {"one pixel", 5, {{3, 2}}, 5, {2, 3}},
+      {"the first and the last row", 5, {{0, 0}, {1, 4}}, 5, {0, 5}},
+      {"two rows apart", 5, {{2, 1}, {0, 3}}, 5, {1, 4}},
+      {"a shorter picture blanks the last row", 4, {}, 5, {4, 5}},
+      {"a taller client area grows the buffer", 5, {}, 6, {0, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> buf;
+    EXPECT_EQ(copyPicture(solid(4, 5, 10, 20, 30), 4, 5, buf), (rowSpan{0, 5}));  // a new buffer
+    gfx::Image next = solid(4, c.ph, 10, 20, 30);
+    for (auto [x, y] : c.touched) std::fill_n(next.At(x, y), 4, 255);
+    EXPECT_EQ(copyPicture(next, 4, c.h, buf), c.want);
+  }
 }
 
 TEST(IconPixelsTest, PremultipliedColoursBecomeStraightBGRA) {

@@ -621,6 +621,22 @@ TEST_F(PanelLoopTest, WithoutABridgeTheLoopStillDrawsForThePreview) {
   EXPECT_EQ(vrStatus(), status);
 }
 
+TEST_F(PanelLoopTest, PassesWakeTheControlWindowOnceUntilItHasDrawn) {
+  int wakes = 0;
+  application->wake = [&wakes] { ++wakes; };
+  startLoop();
+  tick();
+  EXPECT_EQ(wakes, 1) << "the first pass";
+  changePicture(kStrip);
+  tickAfter(1s);
+  EXPECT_TRUE(application->dirty);
+  EXPECT_EQ(wakes, 1) << "the window has not drawn since it was woken";
+  application->dirty = false;  // the window drew
+  changePicture(kStrip);
+  tickAfter(1s);
+  EXPECT_EQ(wakes, 2);
+}
+
 TEST_F(PanelLoopTest, RealPanelsAreDrawnAndUploaded) {
   auto fonts = gfx::LoadFonts();
   ASSERT_TRUE(fonts) << fonts.error();
