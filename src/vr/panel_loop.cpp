@@ -23,17 +23,27 @@ constexpr auto kAfterQuit = 10s;         // added to the attempt time after a qu
 constexpr auto kStatsGap = 1s;           // between readings of the compositor's counters
 constexpr auto kRenderGap = 250ms;       // between render passes
 constexpr auto kUploadWindow = 60s;      // uploads counted per minute
+
+bool sameButTheClock(const renderKey& before, renderKey now) {
+  now.tick = before.tick;
+  return now == before;
+}
 constexpr auto kNoRevision = std::numeric_limits<std::uint64_t>::max();
 
 }  // namespace
 
 loopTime systemLoopTime() { return {base::Now(), std::chrono::steady_clock::now()}; }
 
-settingsSnapshot snapshotSettings(app& a) {
+void refreshSnapshot(app& a, std::optional<settingsSnapshot>& snap) {
   // The revision is read in the same hold as the settings, so that a change made
   // meanwhile is never recorded as applied with the placements of the old copy.
   std::lock_guard lock(a.mu);
-  return {a.cfg, a.rev, a.manual, a.selected};
+  if (!snap || snap->rev != a.rev) {
+    snap = settingsSnapshot{a.cfg, a.rev, a.manual, a.selected};
+    return;
+  }
+  snap->manual = a.manual;
+  snap->selected = a.selected;
 }
 
 steadyTime nextTick(steadyTime scheduled, steadyTime now, std::chrono::nanoseconds period) {
@@ -82,7 +92,8 @@ void PanelLoop::tick(const loopTime& now) {
     recordStats(stats_, bridge_->Stats(), now.steady);
   }
 
-  settingsSnapshot snap = snapshotSettings(a_);
+  refreshSnapshot(a_, snap_);
+  const settingsSnapshot& snap = *snap_;
   if (connected_ && snap.rev != appliedRev_) {
     place(snap);
     appliedRev_ = snap.rev;
@@ -90,10 +101,16 @@ void PanelLoop::tick(const loopTime& now) {
 
   renderKey key = keyOf(snap, now);
   bool pending = std::ranges::any_of(a_.rt, [](const panelRT& rec) { return rec.dirty; });
+  if (!lastKey_ || pending || !sameButTheClock(*lastKey_, key)) lastChange_ = now.steady;
   bool unchanged = lastKey_ && *lastKey_ == key && !pending;
   bool tooSoon = lastRender_ && now.steady - *lastRender_ < kRenderGap;
   if (unchanged || tooSoon) return;
   renderPass(snap, key, now);
+}
+
+std::chrono::milliseconds PanelLoop::period(steadyTime now) const {
+  const bool quiet = lastChange_ && now - *lastChange_ >= kQuietAfter;
+  return quiet ? kQuietTickPeriod : kTickPeriod;
 }
 
 void PanelLoop::connect(const loopTime& now) {
@@ -311,8 +328,9 @@ void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {
   // stop_callback is involved (mingw's can hang in its teardown).
   steadyTime scheduled = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
-    loop.tick(clock());
-    scheduled = nextTick(scheduled, std::chrono::steady_clock::now());
+    const loopTime now = clock();
+    loop.tick(now);
+    scheduled = nextTick(scheduled, std::chrono::steady_clock::now(), loop.period(now.steady));
     base::SleepUntil(scheduled);
   }
 }

@@ -85,9 +85,17 @@ struct settingsSnapshot {
   int manual = 0;
   int selected = 0;
 };
-settingsSnapshot snapshotSettings(app& a);
+// Brings snap up to date under mu: the manual context and selected row always, the
+// settings only when rev moved since they were copied (every change the loop reads
+// raises rev, and copying them on every tick was most of an idle tick's work).
+void refreshSnapshot(app& a, std::optional<settingsSnapshot>& snap);
 
 inline constexpr std::chrono::milliseconds kTickPeriod{100};
+// While nothing but the clock has changed for kQuietAfter and no upload waits, ticks
+// come this far apart: each wake-up of an idle program costs, and the first change
+// after a quiet spell is still drawn within a quarter of a second.
+inline constexpr std::chrono::milliseconds kQuietTickPeriod{250};
+inline constexpr std::chrono::seconds kQuietAfter{2};
 
 // The next tick's time on the 100 ms grid from scheduled: ticks a pass overran
 // are dropped rather than run in a burst.
@@ -109,6 +117,9 @@ class PanelLoop {
   void disconnect(const std::string& text);
 
   bool connected() const { return connected_; }
+  // The time to the next tick after a tick at now: kTickPeriod, or kQuietTickPeriod
+  // once the loop has been quiet for kQuietAfter.
+  std::chrono::milliseconds period(steadyTime now) const;
   const statHistory& stats() const { return stats_; }
 
  private:
@@ -126,11 +137,13 @@ class PanelLoop {
   std::string pathText_;
   bool pathGood_ = false;
   bool connected_ = false;
+  std::optional<settingsSnapshot> snap_;
   std::optional<steadyTime> lastAttempt_;
   std::optional<steadyTime> lastStats_;
   statHistory stats_;
   std::uint64_t appliedRev_ = std::numeric_limits<std::uint64_t>::max();
   std::optional<renderKey> lastKey_;
+  std::optional<steadyTime> lastChange_;  // a key part other than the clock changed, or an upload waited
   std::optional<steadyTime> lastRender_;
   double drawMs_ = 0;
   std::deque<steadyTime> uploadTimes_;

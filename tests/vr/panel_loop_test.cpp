@@ -67,11 +67,37 @@ TEST(SettingsSnapshotTest, RevisionIsNeverNewerThanTheCopiedSettings) {
     done = true;
   });
   int mismatches = 0;
+  std::optional<settingsSnapshot> snap;
   while (!done) {
-    settingsSnapshot snap = snapshotSettings(a);
-    if (static_cast<double>(snap.rev) > snap.cfg.Panels["strip"].X) ++mismatches;
+    refreshSnapshot(a, snap);
+    if (static_cast<double>(snap->rev) > snap->cfg.Panels["strip"].X) ++mismatches;
   }
+  refreshSnapshot(a, snap);
   EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(snap->cfg.Panels["strip"].X, 50'000) << "the last change is copied once its revision is raised";
+}
+
+TEST(SettingsSnapshotTest, SettingsAreCopiedAgainOnlyWhenTheirRevisionMoves) {
+  auto st = ed::NewState();
+  const gfx::Fonts fonts;
+  app a(defaultSettings(), *st, fonts);
+  std::optional<settingsSnapshot> snap;
+  refreshSnapshot(a, snap);
+  ASSERT_TRUE(snap);
+  EXPECT_EQ(snap->cfg.BgAlpha, a.cfg.BgAlpha);
+
+  a.cfg.BgAlpha = 0.5;  // not yet published
+  a.manual = 3;
+  a.selected = 7;
+  refreshSnapshot(a, snap);
+  EXPECT_NE(snap->cfg.BgAlpha, 0.5) << "the same revision keeps its copy";
+  EXPECT_EQ(snap->manual, 3) << "the manual context is always current";
+  EXPECT_EQ(snap->selected, 7);
+
+  ++a.rev;
+  refreshSnapshot(a, snap);
+  EXPECT_EQ(snap->cfg.BgAlpha, 0.5);
+  EXPECT_EQ(snap->rev, a.rev.load());
 }
 
 TEST_F(PanelLoopTest, ConnectsAndCreatesThirteenOverlays) {
@@ -635,6 +661,27 @@ TEST_F(PanelLoopTest, PassesWakeTheControlWindowOnceUntilItHasDrawn) {
   changePicture(kStrip);
   tickAfter(1s);
   EXPECT_EQ(wakes, 2);
+}
+
+TEST_F(PanelLoopTest, TicksSlowlyOnceOnlyTheClockHasChangedForTwoSeconds) {
+  startLoop();
+  tick();
+  auto period = [&] { return loop->period(clock.now().steady); };
+  EXPECT_EQ(period(), kTickPeriod) << "just connected and drawn";
+  for (int i = 0; i < 3; ++i) tickAfter(500ms);
+  EXPECT_EQ(period(), kTickPeriod) << "1.5 s of quiet";
+  for (int i = 0; i < 10; ++i) tickAfter(500ms);  // through a redraw of the clock part
+  EXPECT_EQ(period(), kQuietTickPeriod);
+
+  changeSettings([](Config& c) { c.BgAlpha = 0.5; });
+  tickAfter(250ms);
+  EXPECT_EQ(period(), kTickPeriod) << "a settings change";
+  for (int i = 0; i < 5; ++i) tickAfter(500ms);
+  EXPECT_EQ(period(), kQuietTickPeriod);
+
+  changePicture(kStrip);
+  tickAfter(250ms);
+  EXPECT_EQ(period(), kTickPeriod) << "a game-state change";
 }
 
 TEST_F(PanelLoopTest, RealPanelsAreDrawnAndUploaded) {
