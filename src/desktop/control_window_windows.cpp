@@ -139,12 +139,7 @@ void refreshChanged(vr::app& a, HWND hwnd) {
   if (stale) return;  // a whole paint is on its way
   const clientSize size = clientOf(hwnd);
   if (size.w < 1 || size.h < 1) return;
-  const windowThread& t = self();
-  if (t.bufW != size.w || t.bufH != size.h) {
-    repaint(hwnd);
-    return;
-  }
-  const rowSpan changed = drawInto(a, hwnd, size);
+  const rowSpan changed = drawInto(a, hwnd, size);  // every row when the size changed
   if (changed.empty()) return;
   RECT band{0, changed.first, size.w, changed.end};
   InvalidateRect(hwnd, &band, FALSE);

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <mutex>
-#include <thread>
 
 #include "base/format.h"
 #include "base/sleep.h"

@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "base/files.h"
 #include "base/sleep.h"

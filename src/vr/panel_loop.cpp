@@ -23,12 +23,12 @@ constexpr auto kAfterQuit = 10s;         // added to the attempt time after a qu
 constexpr auto kStatsGap = 1s;           // between readings of the compositor's counters
 constexpr auto kRenderGap = 250ms;       // between render passes
 constexpr auto kUploadWindow = 60s;      // uploads counted per minute
+constexpr auto kNoRevision = std::numeric_limits<std::uint64_t>::max();
 
 bool sameButTheClock(const renderKey& before, renderKey now) {
   now.tick = before.tick;
   return now == before;
 }
-constexpr auto kNoRevision = std::numeric_limits<std::uint64_t>::max();
 
 }  // namespace
 

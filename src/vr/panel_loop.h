@@ -1,15 +1,15 @@
 #pragma once
 // The VR panel loop: one background task that connects to SteamVR, keeps one
-// overlay per catalogue panel, decides every 100 ms whether the panels must be drawn
+// overlay per catalogue panel, decides on every tick whether the panels must be drawn
 // again, draws them from the game state, uploads each changed picture and shows or
 // hides its overlay, and keeps what the control window shows about it in app.
 //
 // PanelLoop is the task's state and its steps over injected parts; tests drive
 // tick with a clock of their own. startPanelLoop runs it on a thread of its own.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <array>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -97,7 +97,7 @@ inline constexpr std::chrono::milliseconds kTickPeriod{100};
 inline constexpr std::chrono::milliseconds kQuietTickPeriod{250};
 inline constexpr std::chrono::seconds kQuietAfter{2};
 
-// The next tick's time on the 100 ms grid from scheduled: ticks a pass overran
+// The next tick's time on the grid of period from scheduled: ticks a pass overran
 // are dropped rather than run in a burst.
 steadyTime nextTick(steadyTime scheduled, steadyTime now, std::chrono::nanoseconds period = kTickPeriod);
 
@@ -157,7 +157,7 @@ class PanelLoop {
   std::uint64_t hashOf(int kind, const std::shared_ptr<const gfx::Image>& picture);
 };
 
-// The task body: starts the loop and ticks it every 100 ms until stop is requested.
+// The task body: starts the loop and ticks it (every period) until stop is requested.
 void runPanelLoop(app& a, loopParts parts, std::stop_token stop);
 // Runs the task on a thread of its own.
 std::jthread startPanelLoop(app& a, loopParts parts);
