@@ -8,6 +8,14 @@ else()
   include(GoogleTest)
 endif()
 
+# GoogleTest's and GoogleMock's headers are about half of a test file's compile time: they
+# are precompiled once, and every test binary reuses them.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/ostrevane_test_pch.cpp CONTENT "")
+add_library(ostrevane_test_pch OBJECT ${CMAKE_BINARY_DIR}/ostrevane_test_pch.cpp)
+target_link_libraries(ostrevane_test_pch PRIVATE GTest::gmock)
+target_precompile_headers(ostrevane_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+ostrevane_warnings(ostrevane_test_pch)
+
 # One test binary per package. Natively every case is its own ctest test; under
 # Wine each binary is one ctest test, since every Wine start costs about a second.
 function(ostrevane_test name)
@@ -21,6 +29,7 @@ function(ostrevane_test name)
     OSTREVANE_REAL_JOURNALS="${CMAKE_SOURCE_DIR}/../shared/data/journals-real"
     OSTREVANE_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   ostrevane_warnings(${name})
+  target_precompile_headers(${name} REUSE_FROM ostrevane_test_pch)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/format.h"
 #include "gfx/draw_log.h"
 #include "gfx/polygon.h"
 #include "gfx/raster.h"
@@ -34,7 +35,8 @@ void record(Canvas& c, ShapeRun run) {
 // rounded half away from zero and clamped to 0..limit. A sliver thinner than a pixel still
 // takes the pixel it starts in; an extent wholly before 0 or at or past limit takes none.
 std::optional<std::pair<int, int>> pixelSpan(double start, double size, double s, int limit) {
-  const double lo = std::round(start * s), hi = std::round((start + size) * s);
+  const double lo = base::RoundHalfAwayFromZero(start * s);
+  const double hi = base::RoundHalfAwayFromZero((start + size) * s);
   if (!std::isfinite(lo) || !std::isfinite(hi)) return std::nullopt;
   if ((start + size) * s <= 0) return std::nullopt;
   double from = std::max(0.0, lo), to = std::min(hi, double(limit));
@@ -64,7 +66,8 @@ std::optional<PixelBox> fillBox(Rect r, Color c, double s, int width, int height
 std::optional<PixelBox> lineBox(double x0, double x1, double y, Color c, double s, int width,
                                 int height) {
   if (c.A == 0) return std::nullopt;
-  const double py = std::round(y * s), from = std::round(x0 * s), to = std::round(x1 * s);
+  const double py = base::RoundHalfAwayFromZero(y * s);
+  const double from = base::RoundHalfAwayFromZero(x0 * s), to = base::RoundHalfAwayFromZero(x1 * s);
   if (!std::isfinite(py) || !std::isfinite(from) || !std::isfinite(to)) return std::nullopt;
   if (py < 0 || py >= height) return std::nullopt;
   const double first = std::max(0.0, from), end = std::min(to, double(width));

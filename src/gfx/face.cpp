@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/format.h"
 #include "base/utf.h"
 #include "gfx/truetype.h"
 
@@ -31,7 +32,7 @@ struct FaceKeyHash {
 std::unordered_map<FaceKey, std::unique_ptr<SizedFace>, FaceKeyHash> faceCache;
 
 int faceKey(double px) {
-  const double key = std::round(4 * px);
+  const double key = base::RoundHalfAwayFromZero(4 * px);
   if (!(key >= 0)) return 0;
   return int(std::min(key, kMaxKey));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/format.h"
 #include "base/utf.h"
 #include "gfx/canvas.h"
 #include "gfx/draw_log.h"
@@ -54,7 +55,7 @@ double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, 
   if (text.empty() || c.A == 0) return w;
   if (align == Align::Center) x -= w / 2;
   if (align == Align::Right) x -= w;
-  const double penX = std::round(x * S), penY = std::round(y * S);
+  const double penX = base::RoundHalfAwayFromZero(x * S), penY = base::RoundHalfAwayFromZero(y * S);
   const double extra = std::trunc(S * tracking * 64);
   if (!(std::fabs(penX) <= kMaxPen && std::fabs(penY) <= kMaxPen && std::fabs(extra) <= kMaxPen))
     return w;

@@ -7,6 +7,7 @@
 
 #include "ed/state.h"
 #include "sample_lines.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ed {
 namespace {
@@ -19,10 +20,10 @@ void feed(State& s, const std::vector<std::string>& lines) {
 }
 
 std::string stats(int64_t id, std::string_view time = "2024-05-01T11:00:00Z") {
-  return R"({ "timestamp":")" + std::string(time) + R"(", "event":"CarrierStats", "CarrierID":)" +
-         std::to_string(id) +
-         R"(, "Callsign":"K7Q-1XZ", "Name":"LONG HAUL", "DockingAccess":"squadron", "FuelLevel":412.9,)"
-         R"( "SpaceUsage":{ "FreeSpace":21000 }, "Finance":{ "CarrierBalance":900000000, "AvailableBalance":750000000 } })";
+  return test::Concat(
+      R"({ "timestamp":")", time, R"(", "event":"CarrierStats", "CarrierID":)", std::to_string(id),
+      R"(, "Callsign":"K7Q-1XZ", "Name":"LONG HAUL", "DockingAccess":"squadron", "FuelLevel":412.9,)"
+      R"( "SpaceUsage":{ "FreeSpace":21000 }, "Finance":{ "CarrierBalance":900000000, "AvailableBalance":750000000 } })");
 }
 
 std::string commander(std::string_view time) {

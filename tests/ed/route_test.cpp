@@ -61,7 +61,13 @@ TEST(Route, SnapshotReplacesTheRoute) {
   EXPECT_EQ(s.Route[2].Pos, (Vec3{122.625, -0.8125, -47.28125}));
   EXPECT_EQ(s.Sys->StarClass, "M") << "an unknown star class of the current system comes from the route";
 
+  // GCC 12 at -O3 takes this assignment for a copy that overlaps itself or is larger than
+  // any object (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   s.Sys->StarClass = "G";
+#pragma GCC diagnostic pop
   ASSERT_TRUE(ApplyNavRoute(s, kRoute));
   EXPECT_EQ(s.Sys->StarClass, "G") << "a known class stays";
 

@@ -82,7 +82,9 @@ std::string keyOf(RuntimeState& s, std::uint64_t handle) {
   if (OverlayRecord* o = overlayOf(s, handle)) return o->key;
   char hex[17];
   auto end = std::to_chars(hex, hex + sizeof hex, handle, 16).ptr;
-  return "#" + std::string(hex, end);
+  std::string key = "#";
+  key.append(hex, end);
+  return key;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <openssl/x509v3.h>
 
 #include <atomic>
+#include <string_view>
 
 namespace ostrevane::fakes {
 namespace {
@@ -100,8 +101,12 @@ KeyPair TestAuthority::Issue(const CertRequest& request) const {
   Cert cert = newCert(key.get(), commonName, request.validFrom, request.validUntil);
   if (!cert) return {};
   std::string names;
-  for (const std::string& dns : request.dnsNames) names += (names.empty() ? "" : ",") + ("DNS:" + dns);
-  for (const std::string& ip : request.ipAddresses) names += (names.empty() ? "" : ",") + ("IP:" + ip);
+  auto addName = [&names](std::string_view kind, const std::string& value) {
+    if (!names.empty()) names += ',';
+    names.append(kind).append(value);
+  };
+  for (const std::string& dns : request.dnsNames) addName("DNS:", dns);
+  for (const std::string& ip : request.ipAddresses) addName("IP:", ip);
   X509* issuer = keys_->cert.get();
   if (X509_set_issuer_name(cert.get(), X509_get_subject_name(issuer)) != 1 ||
       (!names.empty() && !addExtension(cert.get(), issuer, NID_subject_alt_name, names)) ||

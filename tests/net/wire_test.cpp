@@ -50,7 +50,9 @@ TEST(ParseHeaderLine, SplitsNameAndTrimmedValue) {
 }
 
 TEST(Response, FindIgnoresCase) {
-  Response r{{200, "OK"}, {{"Location", "/a"}, {"content-type", "x"}, {"Content-Type", "y"}}};
+  Response r;
+  r.status = {200, "OK"};
+  r.headers = {{"Location", "/a"}, {"content-type", "x"}, {"Content-Type", "y"}};
   EXPECT_EQ(r.Find("CONTENT-TYPE"), "x");
   EXPECT_EQ(r.Find("location"), "/a");
   EXPECT_FALSE(r.Find("Accept"));

@@ -13,6 +13,7 @@
 #include "test_support/draw_support.h"
 #include "ui/frame.h"
 #include "ui/panel_specs.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -24,12 +25,12 @@ constexpr gfx::Rect kContent{24, 18, 712, 434};
 constexpr double kT = 18 + 44;  // below the tab
 
 std::string at(const char* time, const std::string& rest) {
-  return std::string(R"({ "timestamp":")") + time + R"(", )" + rest + " }";
+  return test::Concat(R"({ "timestamp":")", time, R"(", )", rest, " }");
 }
 
 std::string progress(const char* time, int combat) {
-  return at(time, R"("event":"Progress", "Combat":)" + std::to_string(combat) +
-                      R"(, "Trade":40, "Explore":78, "Soldier":0, "Exobiologist":0, "Empire":3, "Federation":4, "CQC":0)");
+  return at(time, test::Concat(R"("event":"Progress", "Combat":)", std::to_string(combat),
+                               R"(, "Trade":40, "Explore":78, "Soldier":0, "Exobiologist":0, "Empire":3, "Federation":4, "CQC":0)"));
 }
 
 std::string cobraTargeted(const char* time) {

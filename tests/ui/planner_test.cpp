@@ -91,7 +91,13 @@ TEST(Planner, SafeForAnyView) {
       v.H = c.H;
       v.Scale = c.scale;
       v.Eng->GroupScroll = v.Eng->BPScroll = c.scroll;
+      // GCC 12 at -O3 takes this assignment for a copy that overlaps itself or is larger than
+      // any object (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
       if (search) v.Eng->Query = "a";
+#pragma GCC diagnostic pop
       const Painted d = paint(v);
       // A search leaves the group list, and its scroll, alone.
       EXPECT_GE(search ? d.view.Eng->BPScroll : d.view.Eng->GroupScroll, 0);

@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
   ostrevane::base::OverrideFolders({std::nullopt, std::filesystem::path(argv[1]), std::filesystem::temp_directory_path()});
   ostrevane::vr::logCrashes("vr-crash.log");
   if (std::strcmp(argv[2], "segv") == 0) {
-    // An unmapped address that is not null, so the sanitizers let the store happen.
-    volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+    // An unmapped address that is not null, so the sanitizers let the store happen. The
+    // pointer is read back through a volatile, so the optimiser cannot see the constant
+    // address and take the store for an access past an object of size zero.
+    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
     *nowhere = 1;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "base/files.h"
 #include "base/folders.h"
 #include "test_support/temp_dir.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::vr {
 namespace {
@@ -111,7 +112,7 @@ int runProbe(const std::filesystem::path& cache, const char* how) {
 #else
   auto probe = exe->parent_path() / "crash_probe";
 #endif
-  std::string cmd = "\"" + base::PathToUtf8(probe) + "\" \"" + base::PathToUtf8(cache) + "\" " + how;
+  std::string cmd = test::Concat("\"", base::PathToUtf8(probe), "\" \"", base::PathToUtf8(cache), "\" ", how);
 #ifdef _WIN32
   cmd = "\"" + cmd + "\"";  // cmd.exe strips one pair of quotes around the whole line
   cmd += " 2>NUL";
