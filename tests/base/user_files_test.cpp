@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "base/files_platform.h"
-#include "test_support/held_file.h"
+#include "test_support/user_files.h"
 #include "test_support/temp_dir.h"
 
 namespace ostrevane::base {
@@ -27,11 +26,6 @@ TextVerdict objectsOnly(std::string_view text) {
 
 class UserFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetUserFileLog([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  void TearDown() override { SetUserFileLog({}); }
-
   void put(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -40,17 +34,12 @@ class UserFiles : public ::testing::Test {
     return read ? *read : "<none>";
   }
   void read(const std::filesystem::path& path) { ReadUserFile(path, objectsOnly); }
-  // The names in the folder, in order.
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) out.push_back(PathToUtf8(entry.path().filename()));
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<std::string> names() { return test_support::FolderNames(dir.path()); }
 
   test_support::TempDir dir;
   std::filesystem::path file = dir.path() / "vr.json";
-  std::vector<std::string> lines;
+  test_support::KeptFileLog log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 // What a read notes decides what the next write keeps: only a file that exists and was not

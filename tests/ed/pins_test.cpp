@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +11,7 @@
 
 #include "base/files.h"
 #include "base/folders.h"
-#include "base/user_files.h"
-#include "test_support/held_file.h"
+#include "test_support/user_files.h"
 #include "test_support/temp_dir.h"
 
 namespace ostrevane::ed {
@@ -119,26 +117,14 @@ class PinsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     base::OverrideFolders({.config = root_ / "config", .cache = root_ / "cache", .temp = root_});
-    base::SetUserFileLog([this](std::string_view line) { lines_.emplace_back(line); });
   }
-  void TearDown() override {
-    base::SetUserFileLog({});
-    base::ClearFolderOverride();
-  }
+  void TearDown() override { base::ClearFolderOverride(); }
 
   void put(std::string_view text) {
     base::MakeDirs(PinsPath().parent_path());
     std::ofstream(PinsPath(), std::ios::binary) << text;
   }
-  // The names in the pins file's folder, in order.
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(PinsPath().parent_path())) {
-      out.push_back(base::PathToUtf8(entry.path().filename()));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<std::string> names() { return test_support::FolderNames(PinsPath().parent_path()); }
 
   std::string fileText() {
     std::expected<std::string, std::string> text = base::ReadFile(PinsPath());
@@ -148,7 +134,8 @@ class PinsFolder : public ::testing::Test {
 
   test_support::TempDir dir_;
   std::filesystem::path root_ = dir_.path();
-  std::vector<std::string> lines_;  // the log's lines about kept files
+  test_support::KeptFileLog log_;
+  std::vector<std::string>& lines_ = log_.lines;
 };
 
 // A pins file that cannot be used gives no pins, and the first save keeps it, byte for

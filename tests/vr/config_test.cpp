@@ -3,15 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "base/folders.h"
-#include "base/user_files.h"
-#include "test_support/held_file.h"
+#include "test_support/user_files.h"
 #include "test_support/temp_dir.h"
 #include "ui/panel_specs.h"
 
@@ -24,32 +22,19 @@ using ::testing::StartsWith;
 
 class ConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    base::OverrideFolders({dir.path() / "config", dir.path() / "cache", dir.path() / "tmp"});
-    base::SetUserFileLog([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  void TearDown() override {
-    base::SetUserFileLog({});
-    base::ClearFolderOverride();
-  }
+  void SetUp() override { base::OverrideFolders({dir.path() / "config", dir.path() / "cache", dir.path() / "tmp"}); }
+  void TearDown() override { base::ClearFolderOverride(); }
 
   void writeFile(std::string_view text) {
     base::MakeDirs(configPath().parent_path());
     std::ofstream(configPath(), std::ios::binary) << text;
   }
   std::string fileText(const std::filesystem::path& path) { return base::ReadFile(path).value_or("<none>"); }
-  // The names in the settings folder, in order.
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(configPath().parent_path())) {
-      out.push_back(base::PathToUtf8(entry.path().filename()));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<std::string> names() { return test_support::FolderNames(configPath().parent_path()); }
 
   test_support::TempDir dir;
-  std::vector<std::string> lines;  // the log's lines about kept files
+  test_support::KeptFileLog log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 void expectDefaults(const Config& c) {
