@@ -41,7 +41,8 @@ bool renameNew(const std::filesystem::path& from, const std::filesystem::path& t
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: nothing else renames in the program's folder.
   std::error_code ec;
-  return !std::filesystem::exists(std::filesystem::symlink_status(to, ec)) && !ec && RenameOver(from, to);
+  if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found) return false;
+  return RenameOver(from, to);
 }
 
 void flushFolder(const std::filesystem::path& dir) {
