@@ -24,11 +24,12 @@ std::expected<std::string, std::string> ReadFile(const std::filesystem::path& pa
   return data;
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps) {
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps,
+                     const std::function<bool()>& beforeReplace) {
   std::filesystem::path tmp = WithSuffix(path, ".tmp");
   // Without the flush before the rename, a power cut can leave the new name on a file
   // whose data never reached the disk: empty or short in place of the old file.
-  if (!steps.writeFlushed(tmp, data) || !steps.renameOver(tmp, path)) {
+  if (!steps.writeFlushed(tmp, data) || (beforeReplace && !beforeReplace()) || !steps.renameOver(tmp, path)) {
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     return false;

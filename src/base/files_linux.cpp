@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "base/files.h"
 #include "base/files_platform.h"
@@ -35,6 +36,15 @@ bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
   return ::close(fd) == 0 && ok;
 }
 
+bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: nothing else renames in the program's folder.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found) return false;
+  return RenameOver(from, to);
+}
+
 void flushFolder(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -45,7 +55,7 @@ void flushFolder(const std::filesystem::path& dir) {
 }  // namespace
 
 const WriteSteps& SystemWriteSteps() {
-  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder};
+  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder, renameNew};
   return steps;
 }
 

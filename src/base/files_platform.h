@@ -15,12 +15,20 @@ struct WriteSteps {
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> renameOver;
   // Flushes the folder's own entries to the disk (nothing to do on Windows).
   std::function<void(const std::filesystem::path& dir)> flushFolder;
+  // Renames from to to, which must not exist: false when it does, nothing replaced.
+  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> renameNew;
 };
 
 const WriteSteps& SystemWriteSteps();
 
 // WriteFileAtomic over the given steps: data to path + ".tmp", flushed, then renamed
 // over path, then the folder flushed; a failed step removes the temporary file.
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps);
+// beforeReplace, when given, runs once the new data is safe in the temporary file and
+// before it replaces path; false from it stops the write there.
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps,
+                     const std::function<bool()>& beforeReplace = {});
+
+// WriteUserFile (user_files.h) over the given steps.
+bool writeUserFile(const std::filesystem::path& path, std::string_view data, const WriteSteps& steps);
 
 }  // namespace ostrevane::base

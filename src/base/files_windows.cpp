@@ -24,10 +24,14 @@ bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
 
 void flushFolder(const std::filesystem::path&) {}  // the rename goes through to the disk
 
+bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;  // refuses an existing target
+}
+
 }  // namespace
 
 const WriteSteps& SystemWriteSteps() {
-  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder};
+  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder, renameNew};
   return steps;
 }
 

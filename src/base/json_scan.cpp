@@ -131,7 +131,10 @@ std::optional<std::uint64_t> Number::AsUint64() const {
 }
 
 std::optional<double> Number::AsDouble() const {
-  if (kind == Kind::Integer) return isUnsigned ? static_cast<double>(u) : static_cast<double>(i);
+  if (kind == Kind::Integer) {
+    if (negativeZero) return -0.0;
+    return isUnsigned ? static_cast<double>(u) : static_cast<double>(i);
+  }
   if (!std::isfinite(d)) return std::nullopt;
   return d;
 }
@@ -281,6 +284,7 @@ std::int64_t exponentBias(const char* digits, const char* intEnd, const char* fr
     if (!overflow && negative && mantissa <= kNegativeLimit) {
       out->i = mantissa == kNegativeLimit ? std::numeric_limits<std::int64_t>::min()
                                           : -static_cast<std::int64_t>(mantissa);
+      out->negativeZero = mantissa == 0;
       return true;
     }
     if (!overflow && !negative) {

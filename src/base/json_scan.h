@@ -37,6 +37,7 @@ enum class Got : std::uint8_t { Value, Null, Other };
 struct Number {
   Kind kind = Kind::Integer;  // Integer or Double
   bool isUnsigned = false;    // an Integer above INT64_MAX, held in u
+  bool negativeZero = false;  // the Integer "-0": 0 as an integer, -0.0 as a double
   std::int64_t i = 0;
   std::uint64_t u = 0;
   double d = 0;

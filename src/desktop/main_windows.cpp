@@ -12,6 +12,7 @@
 
 #include "base/files.h"
 #include "base/format.h"
+#include "base/user_files.h"
 #include "base/utf.h"
 #include "desktop/control_window.h"
 #include "desktop/joystick_windows.h"
@@ -80,6 +81,7 @@ std::vector<std::jthread>& tasks() {
 
 [[noreturn]] void run() {
   vr::logCrashes("vr-crash.log");
+  base::SetUserFileLog(vr::vrLog);
   const std::vector<std::string> args = arguments();
   if (!args.empty() && args[0] == "--selftest") end(runSelfTest() ? 0 : 1);
   (void)update::AfterUpdate(args);

@@ -7,6 +7,7 @@
 #include "base/folders.h"
 #include "base/json.h"
 #include "base/json_writer.h"
+#include "base/user_files.h"
 #include "ed/engineering_data.h"
 
 namespace ostrevane::ed {
@@ -33,6 +34,23 @@ Pin readPin(json::Value v) {
   json::Fields f(v, json::Keys::Fold);
   f.Bind("Type", p.Type).Bind("Name", p.Name).Bind("Grade", p.Grade).Bind("Rolls", p.Rolls);
   return p;
+}
+
+// The pins of a file's text appended to pins; why the text was not taken when it is
+// neither null nor a JSON array.
+base::TextVerdict decodeInto(std::string_view text, std::vector<Pin>& pins) {
+  std::expected<json::Document, std::string> doc = json::Parse(text);
+  if (!doc) return doc.error();
+  if (doc->root().IsNull()) return std::nullopt;
+  if (doc->root().kind() != json::Kind::Array) return "not a JSON array";
+  for (json::Value element : doc->root().elements()) {
+    Pin p = readPin(element);
+    if (findBlueprint(p.Type, p.Name, p.Grade) == nullptr) continue;
+    // A hand-edited file may hold any count; keep it to what the planner allows.
+    p.Rolls = std::clamp<int64_t>(p.Rolls, 1, kMaxRolls);
+    pins.push_back(std::move(p));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -71,24 +89,16 @@ std::string encodePins(std::span<const Pin> pins, EmptyPins empty) {
 
 std::vector<Pin> decodePins(std::string_view text) {
   std::vector<Pin> pins;
-  std::expected<json::Document, std::string> doc = json::Parse(text);
-  if (!doc || doc->root().kind() != json::Kind::Array) return pins;
-  for (json::Value element : doc->root().elements()) {
-    Pin p = readPin(element);
-    if (findBlueprint(p.Type, p.Name, p.Grade) == nullptr) continue;
-    // A hand-edited file may hold any count; keep it to what the planner allows.
-    p.Rolls = std::clamp<int64_t>(p.Rolls, 1, kMaxRolls);
-    pins.push_back(std::move(p));
-  }
+  (void)decodeInto(text, pins);
   return pins;
 }
 
 std::vector<Pin> LoadPins() { return LoadPins(PinsPath()); }
 
 std::vector<Pin> LoadPins(const std::filesystem::path& path) {
-  std::expected<std::string, std::string> text = base::ReadFile(path);
-  if (!text) return {};
-  return decodePins(*text);
+  std::vector<Pin> pins;
+  base::ReadUserFile(path, [&pins](std::string_view text) { return decodeInto(text, pins); });
+  return pins;
 }
 
 std::expected<void, std::string> SavePins(std::span<const Pin> pins, EmptyPins empty) {
@@ -98,7 +108,7 @@ std::expected<void, std::string> SavePins(std::span<const Pin> pins, EmptyPins e
 std::expected<void, std::string> SavePins(const std::filesystem::path& path,
                                           std::span<const Pin> pins, EmptyPins empty) {
   base::MakeDirs(path.parent_path());  // a failure shows in the write below
-  if (!base::WriteFileAtomic(path, encodePins(pins, empty)))
+  if (!base::WriteUserFile(path, encodePins(pins, empty)))
     return std::unexpected("couldn't write " + base::PathToUtf8(path));
   return {};
 }

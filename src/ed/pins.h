@@ -47,7 +47,8 @@ std::vector<Pin> decodePins(std::string_view text);
 // The pins of the pins file; no pins when it is missing or unreadable. Never fails.
 std::vector<Pin> LoadPins();
 // Writes the pins file whole (".tmp" beside it, then renamed over it), making its
-// folder first; the previous file stays until the rename succeeds.
+// folder first; the previous file stays until the rename succeeds. A file that LoadPins
+// could not take whole is kept beside it first (user_files.h).
 [[nodiscard]] std::expected<void, std::string> SavePins(std::span<const Pin> pins,
                                                         EmptyPins empty = EmptyPins::Array);
 [[nodiscard]] std::expected<void, std::string> SavePins(const std::filesystem::path& path,

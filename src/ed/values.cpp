@@ -169,7 +169,8 @@ int64_t StarValue(std::string_view starClass, bool firstDiscovery, double solarM
   } else if (starClass == "SupermassiveBlackHole") {
     k = 33.5678;
   }
-  double v = k + solarMasses * k / 66.25;
+  double m = std::max(solarMasses, 0.0);
+  double v = k + m * k / 66.25;
   if (firstDiscovery) v = v * 2.6;
   return base::TruncateToInt64(base::RoundHalfAwayFromZero(v));
 }

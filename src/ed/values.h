@@ -9,7 +9,8 @@
 namespace ostrevane::ed {
 
 // A star's worth in credits: its class as the game writes it ("K", "DA", "N", ...),
-// whether the commander discovers it first, and its mass in solar masses.
+// whether the commander discovers it first, and its mass in solar masses (negative
+// counts as 0).
 int64_t StarValue(std::string_view starClass, bool firstDiscovery, double solarMasses);
 
 // A planet's worth in credits: its class ("Water world", ...), mapped states, and its

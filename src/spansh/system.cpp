@@ -133,6 +133,8 @@ std::expected<System, std::string> Decode(std::string_view body) {
         .Each("bodies", [&](json::Value v) {
           Body b;
           if (!readBody(v, b)) return false;
+          // The dump lists barycentres among the bodies; "bodyCount" leaves them out.
+          if (base::EqualFold(b.type, "Barycentre")) return true;
           ++sys.Bodies;
           count(sys, b);
           return true;

@@ -15,7 +15,7 @@ struct System {
   std::string Name;
   bool Known = false;      // the service has the system on record
   int BodyCount = 0;       // bodies the system has, as recorded
-  int Bodies = 0;          // bodies listed in the dump
+  int Bodies = 0;          // stars and planets listed in the dump (barycentres left out)
   int Stars = 0;
   int ELW = 0;             // earth-like worlds
   int WW = 0;              // water worlds

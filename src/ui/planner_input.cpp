@@ -28,6 +28,11 @@ void dropLastRune(std::string& s) {
 // pos moved by delta, at least 0, held at the 64-bit range.
 std::int64_t scrolled(std::int64_t pos, std::int64_t delta) { return std::max<std::int64_t>(0, base::SatAdd(pos, delta)); }
 
+// A pin's rolls moved by delta and held within 1..kMaxRolls, whatever the pin held.
+std::int64_t rolls(std::int64_t now, std::int64_t delta) {
+  return std::clamp<std::int64_t>(base::SatAdd(now, delta), 1, ed::kMaxRolls);
+}
+
 }  // namespace
 
 bool EngView::Click(const EngHit& hit) {
@@ -59,11 +64,11 @@ bool EngView::Click(const EngHit& hit) {
       return false;
     case kActMoreRolls:
       if (!known) return false;
-      Pins[hit.Index].Rolls = std::min(Pins[hit.Index].Rolls + 1, ed::kMaxRolls);
+      Pins[hit.Index].Rolls = rolls(Pins[hit.Index].Rolls, 1);
       return true;
     case kActFewerRolls:
       if (!known) return false;
-      Pins[hit.Index].Rolls = std::max<std::int64_t>(Pins[hit.Index].Rolls - 1, 1);
+      Pins[hit.Index].Rolls = rolls(Pins[hit.Index].Rolls, -1);
       return true;
     case kActRemovePin:
       if (!known) return false;

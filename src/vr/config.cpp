@@ -8,6 +8,7 @@
 #include "base/folders.h"
 #include "base/json.h"
 #include "base/json_writer.h"
+#include "base/user_files.h"
 #include "ui/panel_specs.h"
 
 namespace ostrevane::vr {
@@ -73,11 +74,13 @@ void bindOptionalPanel(json::Fields& f, std::string_view key, std::optional<Pane
   target = p;
 }
 
-void decodeInto(std::string_view text, Config& c) {
+// The file's text decoded into c; why it was not taken when it is no JSON object.
+base::TextVerdict decodeInto(std::string_view text, Config& c) {
   auto doc = json::Parse(text);
-  if (!doc) return;
+  if (!doc) return doc.error();
   json::Value root = doc->root();
-  if (root.kind() != json::Kind::Object) return;
+  if (root.IsNull()) return std::nullopt;
+  if (root.kind() != json::Kind::Object) return "not a JSON object";
   json::Fields f(root, json::Keys::Fold);
   if (json::Value panels = f.Get("Panels"); panels.kind() == json::Kind::Object) {
     for (const json::Member& m : panels.members()) {
@@ -109,6 +112,7 @@ void decodeInto(std::string_view text, Config& c) {
   bindOptionalPanel(f, "Main", c.Main);
   bindOptionalPanel(f, "Strip", c.Strip);
   // A field of the wrong type keeps its default; the good ones are kept.
+  return std::nullopt;
 }
 
 void clampPanels(Config& c) {
@@ -156,7 +160,7 @@ std::filesystem::path configPath() {
 
 Config loadConfig() {
   Config c;
-  if (auto text = base::ReadFile(configPath())) decodeInto(*text, c);
+  base::ReadUserFile(configPath(), [&c](std::string_view text) { return decodeInto(text, c); });
   if (c.Main) {
     c.Panels["auto"] = *c.Main;
     c.Main.reset();
@@ -210,7 +214,7 @@ std::string encodeConfig(const Config& c) {
 void Config::save() const {
   std::filesystem::path path = configPath();
   base::MakeDirs(path.parent_path());
-  base::WriteFileAtomic(path, encodeConfig(*this));
+  base::WriteUserFile(path, encodeConfig(*this));
 }
 
 }  // namespace ostrevane::vr

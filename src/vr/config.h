@@ -44,7 +44,8 @@ struct Config {
   std::optional<PanelPos> Main;   // older files only: the AUTO panel
   std::optional<PanelPos> Strip;  // older files only: the status strip
 
-  // Writes the file whole (".tmp" then rename); a failure leaves the old file.
+  // Writes the file whole (".tmp" then rename); a failure leaves the old file. A file
+  // that loadConfig could not take whole is kept beside it first (user_files.h).
   void save() const;
 };
 
@@ -54,7 +55,8 @@ const PanelPos& defaultPanel(std::string_view key);
 // The per-user configuration folder (else "."), then "Ostrevane", then "vr.json".
 std::filesystem::path configPath();
 
-// The settings with defaults, migrations and clamps; never an error.
+// The settings with defaults, migrations and clamps; never an error. A file that cannot
+// be read or is no JSON object gives the defaults.
 Config loadConfig();
 
 // The text save writes (Go's indented JSON, fields in order, empty ones left out).

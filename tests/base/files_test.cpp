@@ -74,7 +74,8 @@ TEST(Files, AtomicWriteFlushesBeforeTheRename) {
         [&](const std::filesystem::path& folder) {
           steps.push_back(folder == dir.path() ? "flush folder" : "flush " + folder.string());
           system.flushFolder(folder);
-        }};
+        },
+        system.renameNew};
     EXPECT_EQ(writeFileAtomic(target, "new", watched), c.ok);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(slurp(target), c.ok ? "new" : "old");

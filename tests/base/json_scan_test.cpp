@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -54,6 +55,27 @@ TEST(JsonScan, ReadsWhatParseReads) {
     SCOPED_TRACE(text);
     expectSameReading(text);
   }
+}
+
+// "-0" is the integer 0 but, as a double, -0.0 to both readers.
+TEST(JsonScan, MinusZeroReadsAsParseReadsIt) {
+  for (const char* text : {"-0", "0", "-0.0", "-0e5", "-0.0e-7", "0.0"}) {
+    SCOPED_TRACE(text);
+    Document doc = Parse(text).value();
+    double parsed = 1;
+    ASSERT_TRUE(Read(doc.root(), parsed));
+    Scanner s(text);
+    double scanned = 1;
+    ASSERT_TRUE(Read(s, scanned));
+    EXPECT_TRUE(s.Done());
+    EXPECT_EQ(scanned, 0.0);
+    EXPECT_EQ(std::signbit(scanned), std::signbit(parsed));
+    EXPECT_EQ(std::signbit(scanned), text[0] == '-');
+  }
+  Scanner s("-0");
+  std::int64_t integer = 7;
+  ASSERT_TRUE(Read(s, integer));
+  EXPECT_EQ(integer, 0);
 }
 
 TEST(JsonScan, NestingDepthIsLimitedAsParseLimitsIt) {

@@ -430,7 +430,8 @@ TEST(Exploration, ValuesHoldAtTheIntegerRange) {
     int64_t got, want;
   } cases[] = {
       {"a star of 1e300 solar masses", StarValue("K", true, 1e300), kMax},
-      {"a star of -1e300 solar masses", StarValue("K", false, -1e300), std::numeric_limits<int64_t>::min()},
+      {"a star of -1e300 solar masses counts as none", StarValue("K", false, -1e300), 1200},
+      {"a white dwarf of -0.5 solar masses counts as none", StarValue("DA", true, -0.5), 36548},
       {"a star of NaN solar masses", StarValue("K", false, kNaN), 0},
       {"a planet of 1e300 earth masses", PlanetValue("Water world", true, true, true, true, true, 1e300), kMax},
       {"a planet of the largest double", PlanetValue("Icy body", false, false, false, false, false, 1.7e308), kMax},
@@ -450,6 +451,14 @@ TEST(Exploration, ValuesHoldAtTheIntegerRange) {
   EXPECT_EQ(v.Now, kMax);
   EXPECT_EQ(v.Mapped, kMax);
   EXPECT_EQ(Unsold(s), kMax);
+
+  // One corrupt star line cannot take a system's total below zero.
+  State corrupt;
+  ASSERT_TRUE(ApplyLine(corrupt, jumpTo("Ostra", 11)));
+  ASSERT_TRUE(ApplyLine(corrupt, scanLine(0, "Ostra", R"("StarType":"K","StellarMass":-1e300)" + seen)));
+  ASSERT_TRUE(ApplyLine(corrupt, scanLine(1, "Ostra 1", R"("PlanetClass":"Icy body","MassEM":0)" + seen)));
+  EXPECT_EQ(corrupt.Sys->Value().Now, 1200 + 500);
+  EXPECT_EQ(Unsold(corrupt), 1200 + 500);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "base/folders.h"
+#include "test_support/user_files.h"
 #include "test_support/temp_dir.h"
 
 namespace ostrevane::ed {
@@ -118,6 +120,12 @@ class PinsFolder : public ::testing::Test {
   }
   void TearDown() override { base::ClearFolderOverride(); }
 
+  void put(std::string_view text) {
+    base::MakeDirs(PinsPath().parent_path());
+    std::ofstream(PinsPath(), std::ios::binary) << text;
+  }
+  std::vector<std::string> names() { return test_support::FolderNames(PinsPath().parent_path()); }
+
   std::string fileText() {
     std::expected<std::string, std::string> text = base::ReadFile(PinsPath());
     EXPECT_TRUE(text.has_value());
@@ -126,7 +134,71 @@ class PinsFolder : public ::testing::Test {
 
   test_support::TempDir dir_;
   std::filesystem::path root_ = dir_.path();
+  test_support::KeptFileLog log_;
+  std::vector<std::string>& lines_ = log_.lines;
 };
+
+// A pins file that cannot be used gives no pins, and the first save keeps it, byte for
+// byte, beside the new file under a name that says why, with one log line.
+TEST_F(PinsFolder, TheFirstSaveKeepsAFileThatCouldNotBeUsed) {
+  const std::string pinned = R"([{"Type":"Unlock","Name":"Kit Fowler","Grade":0,"Rolls":1}])";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool hold;  // the file cannot be opened while it is loaded
+    const char* kept;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"malformed", R"([{"Type":"Unlock","Name":"Kit Fowler","Grade":0,"Rolls":1})", false,
+       "engineering.json.invalid", "could not be used (invalid JSON at byte "},
+      {"the wrong JSON kind", R"({"Type":"Unlock","Name":"Kit Fowler","Grade":0,"Rolls":1})", false,
+       "engineering.json.invalid", "could not be used (not a JSON array)"},
+      {"cannot be opened", pinned, true, "engineering.json.unreadable", "could not be read"},
+  };
+  const std::vector<Pin> mine = TogglePin({}, "Frame Shift Drive", "Increased FSD Range", 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_ / "config");
+    lines_.clear();
+    put(c.text);
+    std::vector<Pin> loaded;
+    if (c.hold) {
+      test_support::HeldFile held(PinsPath());
+      loaded = LoadPins();
+    } else {
+      loaded = LoadPins();
+    }
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_THAT(names(), ElementsAre("engineering.json")) << "loading writes nothing";
+    ASSERT_TRUE(SavePins(mine).has_value());
+    EXPECT_THAT(names(), ElementsAre("engineering.json", c.kept));
+    const std::filesystem::path kept = PinsPath().parent_path() / c.kept;
+    EXPECT_EQ(base::ReadFile(kept).value_or("<none>"), c.text);
+    EXPECT_EQ(fileText(), encodePins(mine));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_THAT(lines_[0], ::testing::StartsWith("engineering.json " + std::string(c.why)));
+    EXPECT_THAT(lines_[0], ::testing::EndsWith(": kept as " + base::PathToUtf8(kept)));
+    // The pins task reloads the new file; later saves write it only.
+    EXPECT_THAT(labels(LoadPins()), ElementsAre("FSD: Increased FSD Range G5 x1"));
+    ASSERT_TRUE(SavePins({}, EmptyPins::Null).has_value());
+    EXPECT_THAT(names(), ElementsAre("engineering.json", c.kept));
+    EXPECT_EQ(base::ReadFile(kept).value_or("<none>"), c.text);
+    EXPECT_EQ(lines_.size(), 1u);
+  }
+}
+
+// The pins task reads the file again whenever it changes: a broken file mended before
+// the next save is taken whole then, and nothing is kept.
+TEST_F(PinsFolder, AFileMendedBeforeTheSaveIsNotKept) {
+  put(R"([{"Type":"Unlock","Name":"Kit Fowler",}])");
+  EXPECT_TRUE(LoadPins().empty());
+  put(R"([{"Type":"Unlock","Name":"Kit Fowler"}])");
+  EXPECT_THAT(labels(LoadPins()), ElementsAre("Unlock Kit Fowler x1"));
+  ASSERT_TRUE(SavePins({}).has_value());
+  EXPECT_THAT(names(), ElementsAre("engineering.json"));
+  EXPECT_TRUE(lines_.empty());
+}
 
 TEST_F(PinsFolder, SaveAndLoadThroughTheConfigurationFolder) {
   EXPECT_EQ(PinsPath(), root_ / "config" / "Ostrevane" / "engineering.json");

@@ -74,6 +74,8 @@ TEST(SpanshDecode, CountsTheBodiesByKind) {
       {"a count that is no number has no biology",
        R"({"type":"Planet","signals":{"signals":{"Biological":"3"},"genuses":["g"]}})", {1, 0, 0, 0, 0, 0, 0, 0}},
       {"null signals", R"({"type":"Planet","signals":null})", {1, 0, 0, 0, 0, 0, 0, 0}},
+      {"a barycentre is no body, whatever the case of its type",
+       R"({"type":"Barycentre","name":"Sol A-B","bodyId":1},{"type":"barycentre"})", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"a mix",
        R"({"type":"Star"},{"type":"Planet","subType":"Earth-like world","isLandable":false},)"
        R"({"type":"Planet","subType":"Water world","terraformingState":"Terraformable"},)"
@@ -168,6 +170,29 @@ TEST(SpanshDecode, ReadsTheDateInFourForms) {
     auto sys = Decode(std::string(R"({"system":{"date":")") + row.date + R"("}})");
     ASSERT_TRUE(sys);
     EXPECT_EQ(sys->Updated, row.expected);
+  }
+}
+
+// A dump lists barycentres among its bodies while "bodyCount" counts stars and planets
+// only: a system with a body missing from the record is not complete.
+TEST(SpanshDecode, BarycentresDoNotMakeASystemComplete) {
+  const std::string bodies =
+      R"({"bodyId":0,"name":"Ostra AB","type":"Barycentre","parents":[]},)"
+      R"({"bodyId":1,"name":"Ostra A","type":"Star","subType":"K (Yellow-Orange) Star","parents":[{"Null":0}]},)"
+      R"({"bodyId":2,"name":"Ostra B","type":"Star","subType":"M (Red dwarf) Star","parents":[{"Null":0}]},)"
+      R"({"bodyId":3,"name":"Ostra B 1-2","type":"Barycentre","parents":[{"Star":2},{"Null":0}]},)"
+      R"({"bodyId":4,"name":"Ostra B 1","type":"Planet","subType":"Icy body","parents":[{"Null":3}]})";
+  struct Row {
+    int bodyCount;
+    bool complete;
+  };
+  for (const Row row : {Row{4, false}, Row{3, true}}) {
+    SCOPED_TRACE(row.bodyCount);
+    auto sys = Decode(R"({"system":{"id64":5,"name":"Ostra","bodyCount":)" + std::to_string(row.bodyCount) +
+                      R"(,"bodies":[)" + bodies + "]}}");
+    ASSERT_TRUE(sys) << sys.error();
+    EXPECT_EQ(counts(*sys), (Counts{3, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sys->Complete(), row.complete);
   }
 }
 

@@ -170,6 +170,30 @@ TEST(EngViewClick, EveryAct) {
   }
 }
 
+// Plus and minus hold a pin's rolls within 1..99 whatever the view held, the ends of the
+// 64-bit range among them.
+TEST(EngViewClick, RollsStayWithinTheirLimits) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    int act;
+    std::int64_t held, want;
+  };
+  const Case cases[] = {
+      {kActMoreRolls, kMax, 99}, {kActMoreRolls, kMin, 1}, {kActMoreRolls, 150, 99},
+      {kActMoreRolls, 0, 1},     {kActMoreRolls, -7, 1},   {kActMoreRolls, 98, 99},
+      {kActFewerRolls, kMin, 1}, {kActFewerRolls, kMax, 99}, {kActFewerRolls, 150, 99},
+      {kActFewerRolls, 0, 1},    {kActFewerRolls, 2, 1},     {kActFewerRolls, 99, 98},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.act == kActMoreRolls ? "plus on " : "minus on ") + std::to_string(c.held));
+    EngView v = busy();
+    v.Pins[0].Rolls = c.held;
+    EXPECT_TRUE(v.Click({.Act = c.act, .Index = 0}));
+    EXPECT_EQ(v.Pins[0].Rolls, c.want);
+  }
+}
+
 TEST(EngViewClick, AGradeTwiceRestoresThePins) {
   EngView v = busy();
   const EngHit grade{.Act = kActGrade, .Type = "Thrusters", .Name = "Clean Drive Tuning", .Grade = 2};

@@ -1,16 +1,24 @@
 #include "vr/config.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/folders.h"
+#include "test_support/user_files.h"
 #include "test_support/temp_dir.h"
 #include "ui/panel_specs.h"
 
 namespace ostrevane::vr {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 class ConfigTest : public ::testing::Test {
  protected:
@@ -21,8 +29,12 @@ class ConfigTest : public ::testing::Test {
     base::MakeDirs(configPath().parent_path());
     std::ofstream(configPath(), std::ios::binary) << text;
   }
+  std::string fileText(const std::filesystem::path& path) { return base::ReadFile(path).value_or("<none>"); }
+  std::vector<std::string> names() { return test_support::FolderNames(configPath().parent_path()); }
 
   test_support::TempDir dir;
+  test_support::KeptFileLog log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 void expectDefaults(const Config& c) {
@@ -66,6 +78,79 @@ TEST_F(ConfigTest, UnusableFilesGiveTheDefaults) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(encodeConfig(loadConfig()), *saved);
   }
+}
+
+// A settings file that cannot be used gives the defaults, and the first save keeps it,
+// byte for byte, beside the new file under a name that says why, with one log line.
+TEST_F(ConfigTest, TheFirstSaveKeepsAFileThatCouldNotBeUsed) {
+  const std::string placed =
+      R"({"Panels": {"combat": {"X": 0.2, "Y": 0.1, "Z": -0.9, "Width": 0.5, "On": true}}, "BgAlpha": 0.6})";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool hold;  // the file cannot be opened at start
+    const char* kept;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"malformed", R"({"Panels": {"combat": {"X": 0.2, "Y": 0.1,, "On": true}}})", false, "vr.json.invalid",
+       "could not be used (invalid JSON at byte "},
+      {"the wrong JSON kind", "[" + placed + "]\r\n", false, "vr.json.invalid", "could not be used (not a JSON object)"},
+      {"cannot be opened", placed, true, "vr.json.unreadable", "could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path() / "config");
+    lines.clear();
+    writeFile(c.text);
+    Config cfg;
+    if (c.hold) {
+      test_support::HeldFile held(configPath());
+      cfg = loadConfig();
+    } else {
+      cfg = loadConfig();
+    }
+    expectDefaults(cfg);
+    EXPECT_THAT(names(), ElementsAre("vr.json")) << "loading writes nothing";
+    cfg.Panels["auto"].On = false;
+    cfg.save();
+    EXPECT_THAT(names(), ElementsAre("vr.json", c.kept));
+    const std::filesystem::path kept = configPath().parent_path() / c.kept;
+    EXPECT_EQ(fileText(kept), c.text);
+    EXPECT_EQ(fileText(configPath()), encodeConfig(cfg));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], StartsWith("vr.json " + std::string(c.why)));
+    EXPECT_THAT(lines[0], EndsWith(": kept as " + base::PathToUtf8(kept)));
+    // Later saves write the new file only; the next start reads it.
+    cfg.TradeLY = 80;
+    cfg.save();
+    EXPECT_THAT(names(), ElementsAre("vr.json", c.kept));
+    EXPECT_EQ(fileText(kept), c.text);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(encodeConfig(loadConfig()), encodeConfig(cfg));
+  }
+}
+
+// A file held at two starts in a row: the second start's copy of the program's own file
+// goes beside the first copy and never replaces what the user wrote.
+TEST_F(ConfigTest, ASecondBadStartKeepsTheFirstCopy) {
+  const std::string user = R"({"Panels": {"combat": {"X": 0.2, "Y": 0.1, "Z": -0.9, "Width": 0.5, "On": true}}})";
+  writeFile(user);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    Config cfg;
+    {
+      test_support::HeldFile held(configPath());
+      cfg = loadConfig();
+    }
+    expectDefaults(cfg);
+    cfg.save();
+  }
+  const std::filesystem::path folder = configPath().parent_path();
+  EXPECT_THAT(names(), ElementsAre("vr.json", "vr.json.unreadable", "vr.json.unreadable.2"));
+  EXPECT_EQ(fileText(folder / "vr.json.unreadable"), user);
+  EXPECT_EQ(fileText(folder / "vr.json.unreadable.2"), encodeConfig(loadConfig()));
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 TEST_F(ConfigTest, WrongTypedFieldsKeepTheirDefaultsBesideGoodOnes) {
