@@ -45,7 +45,7 @@ bool present(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> freeName(const std::filesystem::path& path, std::string_view suffix) {
   for (int n = 1; n <= kMaxKept; ++n) {
     std::filesystem::path name = WithSuffix(path, suffix);
-    if (n > 1) name = WithSuffix(name, "." + std::to_string(n));
+    if (n > 1) name = WithSuffix(name, std::string(".").append(std::to_string(n)));
     if (!present(name)) return name;
   }
   return std::nullopt;

@@ -34,7 +34,9 @@ TEST(Rounding, CoordinateJustBelowHalfAPixelRoundsDown) {
     SCOPED_TRACE(c.name);
     auto drawn = [&](double v) {
       Canvas canvas = NewCanvas(&testFonts(), 16, 16, 1);
-      c.draw(canvas, v);
+      // Read back through a volatile, so that the compiler cannot round it while compiling.
+      volatile double coordinate = v;
+      c.draw(canvas, coordinate);
       return canvas.Img.Pix;
     };
     const auto atZero = drawn(0), atOne = drawn(1);
@@ -46,7 +48,7 @@ TEST(Rounding, CoordinateJustBelowHalfAPixelRoundsDown) {
 
 TEST(Rounding, FaceSizeJustBelowAnEighthOfAPixelIsTheFaceOfSizeZero) {
   // The face cache keys sizes by 4·px rounded: 4 · 0.12499999999999999 is just below one half.
-  const double px = kJustBelowHalf / 4;
+  volatile double px = kJustBelowHalf / 4;
   EXPECT_EQ(face(*testFonts().CondS, px).Key(), 0);
   EXPECT_EQ(face(*testFonts().CondS, px + 0.125).Key(), 1);
 }
