@@ -318,11 +318,12 @@ BENCHMARK(BM_VRCanvas)->Unit(benchmark::kMillisecond);
 
 // A whole control-window paint at a scale of 1.00 or 1.75 (100 % and 175 % in Windows'
 // display settings): the 1200 × 900 panel list with a strip preview, or the planner with
-// four pins and a search.
-ControlView controlView(double scale, bool planner, ed::State& s) {
+// four pins and a search; or the same in the smallest window, 984 × 660, which is drawn
+// smaller to hold the panel list.
+ControlView controlView(double scale, bool planner, bool smallest, ed::State& s) {
   ControlView v;
-  v.W = 1200;
-  v.H = 900;
+  v.W = smallest ? 984 : 1200;
+  v.H = smallest ? 660 : 900;
   v.Scale = scale;
   v.VRStatus = "VR RUNNING";
   v.VRGood = true;
@@ -354,7 +355,7 @@ ControlView controlView(double scale, bool planner, ed::State& s) {
 void BM_RenderVRControl(benchmark::State& state) {
   auto s = busyState();
   const double scale = double(state.range(0)) / 100;
-  const ControlView view = controlView(scale, state.range(1) != 0, *s);
+  const ControlView view = controlView(scale, state.range(1) != 0, state.range(2) != 0, *s);
   ControlView logged = view;
   gfx::DrawLog log;
   RenderVRControl(logged, fonts(), &log);
@@ -364,8 +365,8 @@ void BM_RenderVRControl(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RenderVRControl)
-    ->ArgsProduct({{100, 175}, {0, 1}})
-    ->ArgNames({"scale%", "planner"})
+    ->ArgsProduct({{100, 175}, {0, 1}, {0, 1}})
+    ->ArgNames({"scale%", "planner", "smallest"})
     ->Unit(benchmark::kMillisecond);
 
 // --- the rasteriser alone ---

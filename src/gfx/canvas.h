@@ -42,9 +42,10 @@ struct Canvas {
   double Text(const Font* f, std::string_view text, Color c, Align align, double size, double x,
               double y, double tracking = 0);
   // text, or its longest prefix that fits maxWidth with "…" ("..." when the face lacks it)
-  // appended; the empty text when not even the ellipsis fits. Measured without tracking.
-  std::string Ellipsize(const Font* f, std::string_view text, double size,
-                        double maxWidth) const;
+  // appended; the empty text when not even the ellipsis fits. Measured with the tracking the
+  // text is drawn with, so that Text of the result is at most maxWidth wide.
+  std::string Ellipsize(const Font* f, std::string_view text, double size, double maxWidth,
+                        double tracking = 0) const;
 
   // The anti-aliased fill of polygons in pixels (raster.h).
   void fillPx(std::span<const Polygon> polys, Color c);

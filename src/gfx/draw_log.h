@@ -3,6 +3,7 @@
 // in order, while the canvas still rasterises. Calls that end up painting nothing (no text,
 // no alpha, off the picture) are recorded too.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct TextRun {
   double Tracking = 0;
   std::string Text;  // as drawn, after any shortening by the caller
   double Width = 0;  // what Text returned
+  std::optional<double> Room;  // the width the caller shortened the text to fit, when it did
 };
 
 enum class ShapeKind { Fill, Outline, RoundRect, RoundRing, HLine, Stroke, Poly, Hatch };

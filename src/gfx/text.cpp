@@ -83,13 +83,18 @@ double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, 
 }
 
 std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
-                              double maxWidth) const {
-  if (Measure(f, text, size) <= maxWidth) return std::string(text);
+                              double maxWidth, double tracking) const {
+  if (Measure(f, text, size, tracking) <= maxWidth) return std::string(text);
   SizedFace& fc = face(*f, size * S);
   const std::string_view ellipsis = fc.HasGlyph(U'\u2026') ? "\u2026" : "...";
-  const std::int64_t ellipsisWidth = fc.Measure(ellipsis);
+  // Measured as Text draws: kerned without tracking; with tracking every character at its
+  // own advance and the tracking between characters.
+  const bool kerned = tracking == 0;
+  int ellipsisRunes = 0;
+  const std::int64_t ellipsisWidth =
+      kerned ? fc.Measure(ellipsis) : advances(fc, ellipsis, ellipsisRunes);
   const int ellipsisGlyph = fc.Glyph(base::DecodeRune(ellipsis).value);
-  // Kerned widths of every prefix, so that prefix + ellipsis is measured as one text.
+  // The widths of every prefix, so that prefix + ellipsis is measured as one text.
   struct Prefix {
     std::size_t bytes;
     std::int64_t width;
@@ -101,18 +106,24 @@ std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
   for (std::string_view rest = text; !rest.empty();) {
     const base::Rune r = base::DecodeRune(rest);
     const int g = fc.Glyph(r.value);
-    if (prev >= 0) sum += fc.Kern(prev, g);
+    if (kerned && prev >= 0) sum += fc.Kern(prev, g);
     sum += fc.Advance(g);
     prev = g;
     rest.remove_prefix(r.size);
     prefixes.push_back({text.size() - rest.size(), sum, g});
   }
-  // Drop characters from the end, starting with the last one.
+  // Drop characters from the end, starting with the last one; prefix k holds k characters.
   for (std::size_t k = prefixes.size() - 1; k-- > 0;) {
     const Prefix& p = prefixes[k];
-    const std::int64_t kern = p.last >= 0 ? fc.Kern(p.last, ellipsisGlyph) : 0;
-    if (toUnits(p.width + kern + ellipsisWidth, S) <= maxWidth)
-      return std::string(text.substr(0, p.bytes)) + std::string(ellipsis);
+    double width = 0;
+    if (kerned) {
+      const std::int64_t kern = p.last >= 0 ? fc.Kern(p.last, ellipsisGlyph) : 0;
+      width = toUnits(p.width + kern + ellipsisWidth, S);
+    } else {
+      const int runes = int(k) + ellipsisRunes;
+      width = toUnits(p.width + ellipsisWidth, S) + (runes > 1 ? tracking * (runes - 1) : 0);
+    }
+    if (width <= maxWidth) return std::string(text.substr(0, p.bytes)) + std::string(ellipsis);
   }
   return {};
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "base/format.h"
 #include "gfx/canvas.h"
@@ -24,8 +26,21 @@ using namespace gfx;
 namespace {
 
 constexpr double kHeaderH = 70;
+constexpr double kBodyTop = 88;       // the tabs under the header
+constexpr double kPlannerTop = 92;
 constexpr double kRowPitch = 40;
+constexpr double kPerfGap = 14;       // between the panel list and the performance tab
+constexpr double kPerfPitch = 21;
 constexpr double kPreviewMaxH = 250;
+constexpr double kPreviewGap = 14;
+constexpr double kNothingH = 28;
+constexpr double kSettingPitch = 23;
+constexpr double kSeparatorPitch = 14;
+constexpr double kMessageGap = 8;
+constexpr double kMessageLine = 16;
+constexpr double kBottomMargin = 18;  // kept free under the lowest row
+constexpr double kZoomSteps = 64;
+constexpr double kLeastZoom = 0.25;
 constexpr Color kPreviewBack{30, 38, 52, 255};
 
 constexpr TextStyle kButton{Typeface::Hud, 12, ColorAccent, 1.2};
@@ -44,6 +59,13 @@ Color withAlpha(Color c, std::uint8_t a) {
 }
 
 bool positiveFinite(double v) { return std::isfinite(v) && v > 0; }
+
+// The room of a row's text from x when its value, vw wide, ends at right: a text gives way
+// to its value.
+double roomBefore(double x, double right, double vw) {
+  constexpr double kGap = 12;
+  return right - (vw > 0 ? vw + kGap : 0) - x;
+}
 
 // The header of both modes: bands, rule, update glyph, planner button, title and chips.
 void drawHeader(Canvas& c, const ControlView& v, ControlHits& hits) {
@@ -114,12 +136,12 @@ double drawPanels(Canvas& c, const ControlView& v, ControlHits& hits, double y0,
 void drawPerf(Canvas& c, const ControlView& v, double y, double LW) {
   y = tab(c, "PERFORMANCE", "LAST 60 S", ColorAccent, 18, y, LW);
   for (const PerfRow& row : v.Perf) {
-    drawText(c, kPerf, row.Label, 18, y + 12);
     const Color ink = row.Level == "good"   ? ColorBlue
                       : row.Level == "warn" ? ColorRed
                                             : ColorText;
-    drawText(c, kPerf.In(ink), row.Value, LW + 18, y + 12, Align::Right);
-    y += 21;
+    const double vw = drawText(c, kPerf.In(ink), row.Value, LW + 18, y + 12, Align::Right);
+    drawFitted(c, kPerf, row.Label, 18, y + 12, roomBefore(18, LW + 18, vw));
+    y += kPerfPitch;
   }
 }
 
@@ -153,43 +175,53 @@ double drawPreview(Canvas& c, const gfx::Image& img, PreviewSize size, double px
   };
   compositeScaled(c.Img, img, pix(px * S), pix(y2 * S), pix((px + size.W) * S),
                   pix((y2 + size.H) * S));
-  return y2 + size.H + 14;
+  return y2 + size.H + kPreviewGap;
 }
 
 double drawSettings(Canvas& c, const ControlView& v, double g, double px, double pw) {
   for (const SettingsRow& row : v.Rows) {
     if (row.Key.empty()) {
       c.HLine(px, px + pw, g + 6, lerpA(ColorAccent, 0.25));
-      g += 14;
+      g += kSeparatorPitch;
       continue;
     }
     const double cw = chip(c, row.Key, ColorAccent, ChipStyle::Filled, px, g);
-    drawText(c, kSetting, row.Text, px + std::max(cw, 70.0) + 10, g + 12.5);
-    drawText(c, kSetting.In(ColorText), row.Value, px + pw, g + 12.5, Align::Right);
-    g += 23;
+    const double vw = drawText(c, kSetting.In(ColorText), row.Value, px + pw, g + 12.5, Align::Right);
+    const double tx = px + std::max(cw, 70.0) + 10;
+    drawFitted(c, kSetting, row.Text, tx, g + 12.5, roomBefore(tx, px + pw, vw));
+    g += kSettingPitch;
   }
   return g;
 }
 
 void drawMessage(Canvas& c, std::string_view message, double g, double px, double pw) {
   if (message.empty()) return;
-  g += 8;
+  g += kMessageGap;
   for (const std::string& line : wrapText(c, message, pw, kMessage.Size)) {
     drawText(c, kMessage, line, px, g + 12);
-    g += 16;
+    g += kMessageLine;
   }
 }
 
-void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
-  const double LW = base::RoundHalfAwayFromZero(0.47 * (v.W - 54));
-  const double y0 = tab(c, "PANELS", "CLICK TO SWITCH ON / SELECT", ColorAccent, 18, 88, LW);
-  const double below = drawPanels(c, v, hits, y0, LW);
-  drawPerf(c, v, below + 14, LW);
+// The normal mode's two columns in a window W units wide: the left one LW wide from 18, the
+// right one pw wide from px.
+struct Columns {
+  double LW = 0, px = 0, pw = 0;
+};
+Columns columns(double W) {
+  const double LW = base::RoundHalfAwayFromZero(0.47 * (W - 54));
+  return {LW, LW + 36, W - LW - 54};
+}
 
-  const double px = LW + 36, pw = v.W - LW - 54;
+void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
+  const auto [LW, px, pw] = columns(v.W);
+  const double y0 = tab(c, "PANELS", "CLICK TO SWITCH ON / SELECT", ColorAccent, 18, kBodyTop, LW);
+  const double below = drawPanels(c, v, hits, y0, LW);
+  drawPerf(c, v, below + kPerfGap, LW);
+
   const bool selected = v.Selected >= 0 && std::size_t(v.Selected) < v.Panels.size();
   const double y2 = tab(c, "PLACEMENT", selected ? std::string_view(v.Panels[v.Selected].Name) : "",
-                        ColorAccent, px, 88, pw);
+                        ColorAccent, px, kBodyTop, pw);
   double g = 0;
   if (v.Screen) {
     g = screenPicker(c, *v.Screen, hits, px, y2, pw);
@@ -197,24 +229,115 @@ void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
     g = drawPreview(c, *v.Preview, *size, px, y2);
   } else {
     drawText(c, kNothing, "Nothing to show right now", px, y2 + 12);
-    g = y2 + 28;
+    g = y2 + kNothingH;
   }
   g = drawSettings(c, v, g, px, pw);
   drawMessage(c, v.Message, g, px, pw);
+}
+
+// The y below everything drawNormal draws in a window W units wide; c measures the hint.
+double normalBottom(const Canvas& c, const ControlView& v, double W) {
+  const Columns col = columns(W);
+  const double left = kBodyTop + kTabHeight + kRowPitch * double(v.Panels.size()) + kPerfGap +
+                      kTabHeight + kPerfPitch * double(v.Perf.size());
+  double right = kBodyTop + kTabHeight;
+  if (v.Screen) {
+    right += screenPickerHeight(*v.Screen);
+  } else if (const auto size = previewSize(v, col.pw)) {
+    right += size->H + kPreviewGap;
+  } else {
+    right += kNothingH;
+  }
+  for (const SettingsRow& row : v.Rows) right += row.Key.empty() ? kSeparatorPitch : kSettingPitch;
+  if (!v.Message.empty())
+    right += kMessageGap +
+             kMessageLine * double(wrapText(c, v.Message, col.pw, kMessage.Size).size());
+  return std::max(left, right);
+}
+
+// The window's size in drawn units at a zoom, and their scale.
+struct Frame {
+  double W = 0, H = 0, Scale = 1;
+};
+
+// units, moved by the least steps that make it px pixels at scale s as a canvas counts them
+// (the ceiling of units·s): a zoomed side covers as many pixels as the side itself.
+double unitsFor(double units, double px, double s) {
+  while (std::ceil(units * s) > px) units = std::nextafter(units, 0.0);
+  while (std::ceil(units * s) < px) units = std::nextafter(units, HUGE_VAL);
+  return units;
+}
+
+// The view's client area drawn at zoom: as many pixels as at 1, each unit zoom times as large.
+Frame frameAt(const ControlView& v, double zoom) {
+  if (zoom == 1) return {v.W, v.H, v.Scale};
+  const double s = v.Scale * zoom;
+  return {unitsFor(v.W / zoom, std::ceil(v.W * v.Scale), s),
+          unitsFor(v.H / zoom, std::ceil(v.H * v.Scale), s), s};
+}
+
+// 1 when the client area holds everything the normal mode shows, else the largest step of
+// 1/64 below it at which it does (kLeastZoom at the least). Both modes are drawn at it, so
+// that the header stays in place when the planner opens or closes.
+double fitZoom(const ControlView& v, const gfx::Fonts& fonts) {
+  if (!positiveFinite(v.W) || !positiveFinite(v.H) || !positiveFinite(v.Scale)) return 1;
+  Canvas measure;
+  measure.F = &fonts;
+  double zoom = 1;
+  while (zoom > kLeastZoom) {
+    const Frame f = frameAt(v, zoom);
+    measure.S = f.Scale;
+    const double need = normalBottom(measure, v, f.W) + kBottomMargin;
+    if (need <= f.H) break;
+    // Below the ratio that would fit at this width; a wider window may need a little less.
+    const double fits = std::floor(kZoomSteps * zoom * f.H / need) / kZoomSteps;
+    zoom = std::max(kLeastZoom, std::min(zoom - 1 / kZoomSteps, fits));
+  }
+  return zoom;
+}
+
+Rect zoomed(Rect r, double zoom) { return {r.X * zoom, r.Y * zoom, r.W * zoom, r.H * zoom}; }
+
+// The hits of a picture drawn at zoom, in the view's units.
+void unzoomHits(ControlHits& hits, double zoom) {
+  if (zoom == 1) return;
+  for (std::vector<Rect>* list : {&hits.Checks, &hits.Names, &hits.Launch, &hits.Sources})
+    for (Rect& r : *list) r = zoomed(r, zoom);
+  hits.Update = zoomed(hits.Update, zoom);
+  hits.Stop = zoomed(hits.Stop, zoom);
+  hits.Planner = zoomed(hits.Planner, zoom);
+  for (EngHit& h : hits.Eng.Eng) h.R = zoomed(h.R, zoom);
+  hits.Eng.EngGroups = zoomed(hits.Eng.EngGroups, zoom);
+  hits.Eng.EngBPs = zoomed(hits.Eng.EngBPs, zoom);
 }
 
 }  // namespace
 
 ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log) {
   ControlPicture out;
-  const gfx::Band background[] = {{0, view.H, ColorBackground}};
-  Canvas c = gfx::NewBandedCanvas(&fonts, view.W, view.H, view.Scale, background, log);
-  drawHeader(c, view, out.Hits);
-  if (view.Eng && view.State) {
-    engineeringScreen(c, *view.State, view, out.Hits.Eng, 92);
-  } else {
-    drawNormal(c, view, out.Hits);
+  out.Zoom = fitZoom(view, fonts);
+  // Drawn in a copy of the view that carries the zoomed frame; its planner scrolls go back.
+  std::optional<ControlView> zoomedView;
+  ControlView* v = &view;
+  if (out.Zoom != 1) {
+    const Frame f = frameAt(view, out.Zoom);
+    zoomedView = view;
+    zoomedView->W = f.W, zoomedView->H = f.H, zoomedView->Scale = f.Scale;
+    v = &*zoomedView;
   }
+  const gfx::Band background[] = {{0, v->H, ColorBackground}};
+  Canvas c = gfx::NewBandedCanvas(&fonts, v->W, v->H, v->Scale, background, log);
+  drawHeader(c, *v, out.Hits);
+  if (v->Eng && v->State) {
+    engineeringScreen(c, *v->State, *v, out.Hits.Eng, kPlannerTop);
+    if (zoomedView) {
+      view.Eng->GroupScroll = zoomedView->Eng->GroupScroll;
+      view.Eng->BPScroll = zoomedView->Eng->BPScroll;
+    }
+  } else {
+    drawNormal(c, *v, out.Hits);
+  }
+  unzoomHits(out.Hits, out.Zoom);
   out.Img = std::move(c.Img);
   return out;
 }

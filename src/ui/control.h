@@ -102,12 +102,18 @@ struct ControlHits {
 
 struct ControlPicture {
   gfx::Image Img;  // ceil(W·Scale) × ceil(H·Scale) pixels, premultiplied
-  ControlHits Hits;
+  ControlHits Hits;  // in the view's units
+  // The picture is drawn W/Zoom × H/Zoom units large at Scale·Zoom pixels per unit (the
+  // units of a log): 1 when the window holds the layout, less when it is too short for it.
+  double Zoom = 1;
 };
 
-// Draws the control window for the view. In planner mode (Eng and State set) the caller
-// holds State's mutex, and the planner's clamped scroll positions are written back into
-// view.Eng; nothing else of the view changes. With a log, every drawing call is recorded.
+// Draws the control window for the view. When the client area is too short for everything
+// the normal mode shows, the whole window, in both modes, is drawn smaller (at a Zoom in
+// steps of 1/64) until it fits; the hits stay in the view's units. In planner mode (Eng and
+// State set) the caller holds State's mutex, and the planner's clamped scroll positions are
+// written back into view.Eng; nothing else of the view changes. With a log, every drawing
+// call is recorded, in the drawn units.
 ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts,
                                gfx::DrawLog* log = nullptr);
 
@@ -117,8 +123,9 @@ std::vector<std::string> wrapText(const gfx::Canvas& c, std::string_view text, d
                                   double size);
 
 // Draws the screen panel's window picker at (x, y), w wide, adding its Stop, Launch and
-// Sources rectangles to hits; returns the y below it.
+// Sources rectangles to hits; returns the y below it, y + screenPickerHeight.
 double screenPicker(gfx::Canvas& c, const ScreenPicker& picker, ControlHits& hits, double x,
                     double y, double w);
+double screenPickerHeight(const ScreenPicker& picker);
 
 }  // namespace ostrevane::ui

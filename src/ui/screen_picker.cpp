@@ -34,7 +34,16 @@ std::string appName(std::string_view app) {
   return base::ToUpper(app);
 }
 
+constexpr double kStatusH = 26;        // the status line with STOP
+constexpr double kFirstSource = 48;    // from the launcher line to the first window
+constexpr double kNoteH = 28;          // the closing note
+
 }  // namespace
+
+double screenPickerHeight(const ScreenPicker& picker) {
+  const std::size_t n = std::min(picker.Sources.size(), kMaxSources);
+  return kStatusH + kFirstSource + kSourcePitch * double(n) + kNoteH;
+}
 
 double screenPicker(Canvas& c, const ScreenPicker& picker, ControlHits& hits, double x,
                     double y, double w) {
@@ -45,7 +54,7 @@ double screenPicker(Canvas& c, const ScreenPicker& picker, ControlHits& hits, do
   hits.Stop = {x + w - 16 - m, y - 2, 16 + m, 22};
   chip(c, "STOP", ColorAccentDim, ChipStyle::Outlined, x + w - 16 - m, y);
 
-  y += 26;
+  y += kStatusH;
   double cx = x + 12 + drawText(c, kCaption, "OPEN", x, y + 12);
   for (const std::string& name : picker.Launch) {
     const double cw = chip(c, name, ColorAccent, ChipStyle::Filled, cx, y);
@@ -55,7 +64,7 @@ double screenPicker(Canvas& c, const ScreenPicker& picker, ControlHits& hits, do
   drawText(c, kCaption, "OR PICK A WINDOW", x, y + 40);
 
   const std::size_t n = std::min(picker.Sources.size(), kMaxSources);
-  double v = y + 48;
+  double v = y + kFirstSource;
   for (std::size_t i = 0; i < n; ++i, v += kSourcePitch) {
     const ScreenSource& src = picker.Sources[i];
     const Rect row{x - 4, v, w + 8, 20};
@@ -73,7 +82,7 @@ double screenPicker(Canvas& c, const ScreenPicker& picker, ControlHits& hits, do
   }
   drawText(c, kNote, "NETFLIX AND OTHER PROTECTED VIDEO USUALLY SHOWS BLACK: THEY BLOCK CAPTURE",
            x, v + 14);
-  return v + 28;
+  return v + kNoteH;
 }
 
 }  // namespace ostrevane::ui

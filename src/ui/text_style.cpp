@@ -1,5 +1,6 @@
 #include "ui/text_style.h"
 
+#include "gfx/draw_log.h"
 #include "gfx/fonts.h"
 
 namespace ostrevane::ui {
@@ -25,27 +26,19 @@ double drawText(gfx::Canvas& c, const TextStyle& style, std::string_view text, d
 
 std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_view text,
                     double maxWidth) {
-  return c.Ellipsize(fontOf(c, style.Face), text, style.Size, maxWidth);
+  return c.Ellipsize(fontOf(c, style.Face), text, style.Size, maxWidth, style.Tracking);
 }
 
 double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                   double baseline, double maxWidth) {
-  return drawText(c, style, fitText(c, style, text, maxWidth), x, baseline);
+  return drawBounded(c, style, text, x, baseline, maxWidth, gfx::Align::Left);
 }
 
 double drawBounded(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                    double baseline, double room, gfx::Align align) {
-  std::string shown(text);
-  // Fitting measures without tracking: fit again to a room made smaller by what the tracking
-  // added, a few rounds at most (each keeps fewer characters, so it adds less).
-  double fitRoom = room;
-  for (int round = 0; round < 4; ++round) {
-    const double over = measureText(c, style, shown) - room;
-    if (over <= 0) break;
-    if (round > 0) fitRoom -= over;
-    shown = fitText(c, style, text, fitRoom);
-  }
-  return drawText(c, style, shown, x, baseline, align);
+  const double w = drawText(c, style, fitText(c, style, text, room), x, baseline, align);
+  if (c.Log) c.Log->Texts.back().Room = room;
+  return w;
 }
 
 double RightCluster::Add(const TextStyle& style, std::string_view text, double baseline) {

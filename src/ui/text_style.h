@@ -39,19 +39,19 @@ double measureText(const gfx::Canvas& c, const TextStyle& style, std::string_vie
 double drawText(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                 double baseline, gfx::Align align = gfx::Align::Left);
 
-// text shortened with an ellipsis to maxWidth, measured in the style's face and size without
-// tracking (so a tracked text may come out slightly wider).
+// text shortened with an ellipsis to maxWidth, measured as the style draws it (tracking
+// included), so that drawn it is at most maxWidth wide.
 std::string fitText(const gfx::Canvas& c, const TextStyle& style, std::string_view text,
                     double maxWidth);
 
-// fitText drawn left-aligned at x; returns the width drawn.
+// fitText drawn left-aligned at x; returns the width drawn. A canvas's log notes maxWidth as
+// the text's room.
 double drawFitted(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                   double baseline, double maxWidth);
 
 // A figure that any sane value lets fit with room to spare, but that a corrupt journal can
-// make absurdly long: drawn whole when its width, tracking included, is within room, else
-// shortened with an ellipsis until it is. x is its left end, centre or right end; returns
-// the width drawn.
+// make absurdly long: fitText to room, with x its left end, centre or right end; returns
+// the width drawn. A canvas's log notes the room.
 double drawBounded(gfx::Canvas& c, const TextStyle& style, std::string_view text, double x,
                    double baseline, double room, gfx::Align align = gfx::Align::Left);
 

@@ -19,7 +19,7 @@ double tab(gfx::Canvas& c, std::string_view label, std::string_view note, gfx::C
   const double free = w - 34 - m - noteWidth;
   if (free > 30) gfx::hatch(c, {x + 34 + m, y + 5, std::min(60.0, free - 4), 9}, 5, 2, gfx::lerpA(color, 0.4));
   c.HLine(x, x + w, y + 21, gfx::lerpA(color, 0.55));
-  return y + 29;
+  return y + kTabHeight;
 }
 
 double chip(gfx::Canvas& c, std::string_view label, gfx::Color color, ChipStyle style, double x,

@@ -10,9 +10,12 @@
 
 namespace ostrevane::ui {
 
+// How far below a tab's top its section's content starts.
+inline constexpr double kTabHeight = 29;
+
 // A section header of the control window and the planner: a slanted tab holding the label,
 // an optional right-aligned note, hatching in the free width and a rule; returns the y where
-// the section's content starts.
+// the section's content starts, y + kTabHeight.
 double tab(gfx::Canvas& c, std::string_view label, std::string_view note, gfx::Color color, double x,
            double y, double w);
 

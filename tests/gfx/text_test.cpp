@@ -160,26 +160,31 @@ TEST(Text, Ellipsize) {
   struct Case {
     const char* name;
     const Font* font;
-    double max;  // as a share of the whole text's width
+    double tracking;
+    double max;  // as a share of the whole text's untracked width
     std::string ellipsis;
   };
   const Case cases[] = {
-      {"HUD face ends in three dots", f.HudM, 0.6, "..."},
-      {"condensed face ends in an ellipsis", f.CondB, 0.6, "\u2026"},
-      {"condensed semibold, a little shorter", f.CondS, 0.97, "\u2026"},
+      {"HUD face ends in three dots", f.HudM, 0, 0.6, "..."},
+      {"condensed face ends in an ellipsis", f.CondB, 0, 0.6, "\u2026"},
+      {"condensed semibold, a little shorter", f.CondS, 0, 0.97, "\u2026"},
+      {"tracking counts: a text that fits untracked is cut", f.HudM, 1.2, 1.0, "..."},
+      {"tracked condensed face", f.CondB, 1, 0.6, "\u2026"},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.name);
     const double max = c.Measure(cs.font, name, 13) * cs.max;
-    const std::string got = c.Ellipsize(cs.font, name, 13, max);
+    const std::string got = c.Ellipsize(cs.font, name, 13, max, cs.tracking);
     ASSERT_TRUE(got.ends_with(cs.ellipsis)) << got;
     const std::string prefix = got.substr(0, got.size() - cs.ellipsis.size());
     ASSERT_TRUE(name.starts_with(prefix)) << got;
     ASSERT_LT(prefix.size(), name.size());
-    EXPECT_LE(c.Measure(cs.font, got, 13), max);
+    EXPECT_LE(c.Measure(cs.font, got, 13, cs.tracking), max);
     // The longest prefix that fits: one more character would not.
-    EXPECT_GT(c.Measure(cs.font, name.substr(0, prefix.size() + 1) + cs.ellipsis, 13), max);
+    EXPECT_GT(c.Measure(cs.font, name.substr(0, prefix.size() + 1) + cs.ellipsis, 13, cs.tracking),
+              max);
   }
+  EXPECT_EQ(c.Ellipsize(f.HudM, name, 13, c.Measure(f.HudM, name, 13, 1.2), 1.2), name);
   EXPECT_EQ(c.Ellipsize(f.HudM, name, 13, c.Measure(f.HudM, name, 13)), name);  // fits
   EXPECT_EQ(c.Ellipsize(f.CondB, "\u00C5\u00C5\u00C5", 13, c.Measure(f.CondB, "\u00C5\u2026", 13)),
             "\u00C5\u2026");  // cut between code points

@@ -46,7 +46,13 @@ TEST(ControlPanel, PictureSizeAndBackground) {
   EXPECT_EQ(d.pic.Img.Height, 1226);
   ASSERT_FALSE(d.log.Shapes.empty());
   EXPECT_EQ(d.log.Shapes[0].Kind, ShapeKind::Fill);
-  EXPECT_EQ(d.log.Shapes[0].Area, (Rect{0, 0, 1000.4, 700.2}));
+  // Too short for the panel list: drawn smaller, the same pixels covering the window.
+  EXPECT_LT(d.pic.Zoom, 1);
+  const Rect& back = d.log.Shapes[0].Area;
+  EXPECT_EQ(back.X, 0);
+  EXPECT_EQ(back.Y, 0);
+  EXPECT_NEAR(back.W * d.pic.Zoom, 1000.4, 1e-9);
+  EXPECT_NEAR(back.H * d.pic.Zoom, 700.2, 1e-9);
   EXPECT_EQ(d.log.Shapes[0].Ink, ColorBackground);
   // The fill's edges are rounded: the last row, a third of a pixel, stays clear.
   EXPECT_EQ(pixelAt(d.pic.Img, 1750, 1224), ColorBackground);
@@ -227,6 +233,39 @@ TEST(ControlPanel, PerformanceRows) {
   }
 }
 
+// A row's text gives way to its value: the screen panel's performance row and a long
+// joystick name in a window of the default width.
+TEST(ControlPanel, RowTextsEndBeforeTheirValues) {
+  ControlView v = panelView();
+  v.W = 1232;
+  const std::string screen = "Screen (updates only when its picture changes)";
+  const std::string fps = "30 FPS (MAX 30)  \u00b7  1920 x 1080  \u00b7  GPU ONLY";
+  const std::string hotas = "HOTAS button for the auto panel";
+  const std::string button = "BUTTON 12 \u00b7 R-VPC STICK MT-50CM3 (VIRPIL CONTROLS 20230328)";
+  v.Perf.push_back({screen, fps, ""});
+  v.Rows.push_back({"B / DEL", hotas, button});
+  const Painted d = paint(v);
+  ASSERT_EQ(d.pic.Zoom, 1);
+  struct Case {
+    const char* name;
+    std::string text, value;
+  };
+  const Case cases[] = {{"performance", screen, fps}, {"settings", hotas, button}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto value = runOf(d.log, c.value);
+    ASSERT_TRUE(value);
+    const TextRun* text = nullptr;
+    for (const TextRun& t : d.log.Texts)
+      if (t.Y == value->Y && t.Text.ends_with("...") && c.text.starts_with(t.Text.substr(0, t.Text.size() - 3)))
+        text = &t;
+    ASSERT_NE(text, nullptr) << "the text is shortened";
+    EXPECT_LE(text->X + text->Width, value->X - value->Width - 12 + 1e-9);
+  }
+  // A row that fits keeps its whole text.
+  EXPECT_TRUE(runOf(d.log, "UPLOAD PATH"));
+}
+
 TEST(ControlPanel, PreviewSizes) {
   struct Case {
     const char* name;
@@ -392,7 +431,8 @@ TEST(ControlPanel, SafeForAnyView) {
       {"height NaN", [](ControlView& v) { v.H = std::nan(""); }, false},
       {"height 0", [](ControlView& v) { v.H = 0; }, false},
       {"huge", [](ControlView& v) { v.W = 1e300; v.H = 1e300; }, true},
-      {"a short window: the preview runs past the bottom", [](ControlView& v) { v.H = 200; }, true},
+      {"a short window", [](ControlView& v) { v.H = 200; }, true},
+      {"a window one pixel high", [](ControlView& v) { v.H = 1; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -434,14 +474,53 @@ TEST(ControlPanel, PreviewIsScaledAndComposited) {
   EXPECT_EQ(pixelAt(d.pic.Img, px + 310, y2 + 75), ColorBackground);
 }
 
-TEST(ControlPanel, PreviewClippedAtTheBottom) {
-  ControlView v = panelView();
-  v.H = 200;
-  v.Scale = 1;
-  v.Preview = std::make_shared<const Image>(solidPicture(760, 470, ColorBlue));
-  const Painted d = paint(v);
-  EXPECT_EQ(d.pic.Img.Height, 200);
-  EXPECT_EQ(pixelAt(d.pic.Img, int(leftWidth(1200) + 36 + 20), 199), ColorBlue);
+
+// A window too short for the panel list and the settings is drawn smaller, at the largest
+// step of 1/64 that holds them, in both modes; its hits stay in the window's units.
+TEST(ControlPanel, ShortWindowsAreDrawnSmaller) {
+  // The panel list ends the left column at 117 + 13 · 40 + 14 + 29 + 3 · 21 = 743, which is
+  // below the right column (117 + 28 + 83 + 40 = 268); with the margin it needs 761.
+  struct Case {
+    double H;
+    double zoom;
+    bool holds;  // the window holds the layout at that zoom
+  };
+  const Case cases[] = {
+      {900, 1, true},
+      {761, 1, true},
+      {760, 63.0 / 64, true},   // 64 · 760 / 761 = 63.9
+      {700, 58.0 / 64, true},   // 58.9
+      {200, 16.0 / 64, true},   // 16.8
+      {100, 16.0 / 64, false},  // no smaller than a quarter
+  };
+  const auto s = gameState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.H);
+    ControlView v = panelView();
+    v.H = c.H;
+    const Painted d = paint(v);
+    EXPECT_EQ(d.pic.Zoom, c.zoom);
+    EXPECT_EQ(d.pic.Img.Width, 1200);
+    EXPECT_EQ(d.pic.Img.Height, int(c.H));
+    // The first row as drawn, in the window's units.
+    const double z = c.zoom, LW = leftWidth(1200 / z);
+    ASSERT_EQ(d.pic.Hits.Names.size(), 13u);
+    EXPECT_DOUBLE_EQ(d.pic.Hits.Names[0].X, 46 * z);
+    EXPECT_DOUBLE_EQ(d.pic.Hits.Names[0].Y, 114 * z);
+    EXPECT_NEAR(d.pic.Hits.Names[0].W, (LW - 22) * z, 1e-9);
+    EXPECT_DOUBLE_EQ(d.pic.Hits.Names[0].H, 38 * z);
+    const auto last = runOf(d.log, v.Panels.back().Name);
+    ASSERT_TRUE(last);
+    EXPECT_EQ((last->Y + 14) * z <= c.H, c.holds) << "the last panel row inside the window";
+    // The planner is drawn at the same zoom: the header stays in place.
+    ControlView planner = plannerView(s.get());
+    planner.H = c.H;
+    const Painted p = paint(planner);
+    EXPECT_EQ(p.pic.Zoom, c.zoom);
+    EXPECT_EQ(p.pic.Hits.Update, d.pic.Hits.Update);
+    for (const EngHit& h : p.pic.Hits.Eng.Eng)
+      EXPECT_LE(h.R.Y + h.R.H, c.H + 1e-9) << "a planner area below the window";
+  }
 }
 
 TEST(WrapText, Lines) {

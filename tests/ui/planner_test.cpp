@@ -139,6 +139,8 @@ TEST(Planner, ScrollsAreClampedAndWrittenBack) {
     SCOPED_TRACE(c.name);
     ControlView v = plannerView(s.get());
     v.H = c.H;
+    // Nothing of the normal mode to hold, so that a window 500 units high is not drawn smaller.
+    v.Panels.clear(), v.Perf.clear(), v.Rows.clear(), v.Message.clear();
     v.Eng->GroupScroll = c.groupScroll;
     v.Eng->BPScroll = c.bpScroll;
     const Painted d = paint(v);

@@ -46,13 +46,14 @@ TEST(TextStyle, DrawsInItsFaceSizeInkAndTracking) {
       << "In changes the colour only";
 }
 
-// Fitting measures in the style's face and size without its tracking.
+// Fitting measures in the style's face and size with its tracking, as the text is drawn.
 TEST(TextStyle, FittedText) {
   const std::string name = "COL 285 SECTOR AB-C D12-34";
   Logged probe;
   const TextStyle bold = kVRTitle, hud = kVRHint;
   const double boldWidth = measureText(probe.c, bold, name);
   const double hudUntracked = probe.c.Measure(testFonts().HudM, name, hud.Size);
+  const double hudTracked = measureText(probe.c, hud, name);
   struct Case {
     const char* name;
     TextStyle style;
@@ -63,7 +64,8 @@ TEST(TextStyle, FittedText) {
       {"fits exactly", bold, boldWidth, name},
       {"shortened with the condensed ellipsis", bold, boldWidth * 0.6, "\u2026"},
       {"shortened with the HUD face's three dots", hud, hudUntracked * 0.6, "..."},
-      {"tracking is left out of the measure", hud, hudUntracked, name},
+      {"tracking counts: fitting untracked is not enough", hud, hudUntracked, "..."},
+      {"fits exactly with its tracking", hud, hudTracked, name},
       {"not even the ellipsis fits", bold, 1, ""},
   };
   for (const Case& c : cases) {
@@ -76,6 +78,8 @@ TEST(TextStyle, FittedText) {
     EXPECT_EQ(run.X, 22);
     EXPECT_EQ(run.Alignment, gfx::Align::Left);
     EXPECT_EQ(run.Text, fitText(l.c, c.style, name, c.max));
+    EXPECT_EQ(run.Room, c.max) << "the log notes the room";
+    EXPECT_LE(w, c.max);
     if (c.want == name || c.want.empty()) {
       EXPECT_EQ(run.Text, c.want);
       continue;
@@ -83,13 +87,10 @@ TEST(TextStyle, FittedText) {
     ASSERT_TRUE(run.Text.ends_with(c.want)) << run.Text;
     const std::string prefix = run.Text.substr(0, run.Text.size() - c.want.size());
     EXPECT_TRUE(name.starts_with(prefix)) << run.Text;
-    EXPECT_LT(prefix.size(), name.size() * 0.7);
-    EXPECT_LE(l.c.Measure(fontOf(l.c, c.style.Face), run.Text, c.style.Size), c.max);
+    EXPECT_LT(prefix.size(), name.size());
+    // The longest prefix that fits: one more character would not.
+    EXPECT_GT(measureText(l.c, c.style, name.substr(0, prefix.size() + 1) + c.want), c.max);
   }
-  // The tracked HUD line that fits untracked is drawn whole, wider than its maximum.
-  Logged l;
-  EXPECT_GT(drawFitted(l.c, hud, name, 0, 20, hudUntracked), hudUntracked);
-
 }
 
 // A figure is drawn whole while it fits its room; an absurd one is cut, tracking included,
