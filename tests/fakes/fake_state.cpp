@@ -80,9 +80,9 @@ OverlayRecord* overlayOf(RuntimeState& s, std::uint64_t handle) {
 
 std::string keyOf(RuntimeState& s, std::uint64_t handle) {
   if (OverlayRecord* o = overlayOf(s, handle)) return o->key;
-  char hex[17];
-  auto end = std::to_chars(hex, hex + sizeof hex, handle, 16).ptr;
-  return "#" + std::string(hex, end);
+  char hex[18] = "#";
+  auto end = std::to_chars(hex + 1, hex + sizeof hex, handle, 16).ptr;
+  return std::string(hex, end);
 }
 
 namespace {
