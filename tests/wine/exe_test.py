@@ -336,10 +336,14 @@ class Terminal:
             finally:
                 os._exit(127)
         self.output = ""
+        self.ended = False
         self.code = None
 
     def read(self, timeout):
         """Adds what comes within timeout seconds to output; false at the end of the output."""
+        if self.ended:
+            time.sleep(timeout)
+            return False
         ready, _, _ = select.select([self.fd], [], [], timeout)
         if not ready:
             return True
@@ -348,7 +352,8 @@ class Terminal:
         except OSError:  # every process holding the terminal has closed it
             data = b""
         self.output += data.decode("utf-8", "replace")
-        return bool(data)
+        self.ended = not data
+        return not self.ended
 
     def wait_output(self, text, timeout):
         end = time.monotonic() + timeout
@@ -368,201 +373,6 @@ class Terminal:
                 self.code = os.waitstatus_to_exitcode(status)
                 return self.code
         raise Failure("the program had not ended after %d s; the terminal shows:\n%s" % (timeout, self.output))
-
-    def close(self):
-        if self.probe("close") is None:
-            raise Failure("the probe found no window to close")
-        try:
-            code = self.app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end within 30 s of closing its window")
-        if code != 0:
-            raise Failure("the program ended with code %d after its window closed" % code)
-
-    def finish(self):
-        for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-
-
-def expect(cond, text):
-    if not cond:
-        raise Failure(text)
-
-
-def case_starts(rig):
-    rig.settings()
-    rig.start_steamvr()
-    rig.start_app()
-    rig.wait_started()
-    files = rig.wait_panels()
-    lines = rig.log()
-    expect("connected to SteamVR; creating panels" in lines, "the log does not say it connected: %s" % lines)
-    creates = [c for c in rig.stand_in_calls() if c.startswith("CreateOverlay")]
-    expect(len(creates) == 13, "%d overlays created, not 13: %s" % (len(creates), creates))
-    for key in PANEL_KEYS:
-        expect(any("druskel.ostrevane." + key in c for c in creates), "no overlay for " + key)
-    out = os.path.join(rig.args.out, "exe")
-    os.makedirs(out, exist_ok=True)
-    for f in files:
-        w, h = png_size(f)
-        expect(w > 100 and h > 50, "%s is only %dx%d" % (f, w, h))
-        shutil.copy(f, out)
-    rig.close()
-
-
-def case_single_instance(rig):
-    rig.settings()
-    rig.start_app()
-    rig.wait_started()
-    rig.probe("minimize")
-    wait_for("the window minimised", lambda: rig.probe("iconic") == "1", 20)
-    second = rig.start()
-    try:
-        code = second.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        raise Failure("the second start did not end")
-    expect(code == 0, "the second start ended with code %d" % code)
-    expect(rig.app.poll() is None, "the first program ended")
-    expect(rig.probe("count") == "1", "there is not exactly one control window")
-    wait_for("the first window restored", lambda: rig.probe("iconic") == "0", 20)
-    starts = [l for l in rig.log() if " starting; journals " in l]
-    expect(len(starts) == 1, "the second start went on starting: %s" % starts)
-    rig.close()
-
-
-def xdotool(*args):
-    r = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30)
-    if r.returncode != 0:
-        raise Failure("xdotool %s failed: %s" % (" ".join(args), r.stderr.strip()))
-    return r.stdout.strip()
-
-
-def case_keys(rig):
-    rig.settings()
-    rig.start_app()
-    rig.wait_started()
-    ids = wait_for("the window on the X server",
-                   lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ostrevane VR$"],
-                                          capture_output=True, text=True).stdout.split(), 30)
-    xdotool("windowfocus", "--sync", ids[0])
-    time.sleep(0.5)
-    # Row 2 is the AUTO panel: off, then 3 steps to the right.
-    xdotool("key", "--delay", "150", "2", "v", "Right", "Right", "Right")
-
-    def moved():
-        cfg = rig.saved()
-        if not cfg or "Panels" not in cfg:
-            return None
-        auto = cfg["Panels"].get("auto", {})
-        return auto if auto.get("On") is False and abs(auto.get("X", 0) - (-0.32)) < 1e-9 else None
-
-    auto = wait_for("vr.json with the AUTO panel off and moved right by 0.06", moved, 30)
-    expect(abs(auto["Y"] - (-0.24)) < 1e-9, "Y changed: %s" % auto)
-    rig.close()
-
-
-def case_placement(rig):
-    rig.settings(WinX=200, WinY=150, WinW=1100, WinH=760)
-    rig.start_app()
-    got = wait_for("the window's placement", lambda: rig.probe("placement"), 20)
-    expect(got == "200 150 1100 760", "the window opened at %s, not at the saved 200 150 1100 760" % got)
-    rig.close()
-    cfg = rig.saved()
-    expect(cfg and [cfg.get(k) for k in ("WinX", "WinY", "WinW", "WinH")] == [200, 150, 1100, 760],
-           "closing saved %s" % cfg)
-
-    rig.settings()
-    rig.start_app()
-    rig.close()
-    cfg = rig.saved()
-    expect(cfg and [cfg.get(k) for k in ("WinX", "WinY", "WinW", "WinH")] == [120, 120, 1240, 820],
-           "closing a window opened at the default place saved %s" % cfg)
-
-
-def case_screenshot(rig):
-    rig.settings()
-    rig.start_steamvr()
-    rig.start_app()
-    rig.wait_started()
-    rig.wait_panels()
-    wait_for("the end of the first render pass", lambda: first_pass_done(rig.stand_in_calls()), WAIT)
-    out = os.path.join(rig.args.out, "exe")
-    os.makedirs(out, exist_ok=True)
-    shot = os.path.join(out, "control-window.png")
-    if os.path.exists(shot):
-        os.remove(shot)
-    expect(rig.probe("screenshot", winpath(shot)) is not None, "the probe could not take the screenshot")
-    w, h = png_size(shot)
-    expect(w >= 1000 and h >= 700, "the screenshot is %dx%d" % (w, h))
-    rig.close()
-
-
-def case_selftest(rig):
-    """--selftest: each step is logged; Wine has no window capture, so it fails there with code 1."""
-    p = rig.start("--selftest")
-    try:
-        code = p.wait(timeout=90)
-    except subprocess.TimeoutExpired:
-        raise Failure("the self-test did not end within 90 s")
-    lines = [line for line in rig.log() if line.startswith("selftest: ")]
-    expect(code == 1, "the self-test ended with code %d: %s" % (code, lines))
-    want = ["selftest: ===== Ostrevane VR %s self-test =====" % VERSION,
-            "selftest: WinRT start (RoInitialize)   ok",
-            "selftest: test window                  ok"]
-    expect(lines[:3] == want, "the first steps are not logged as they should be: %s" % lines)
-    failed = [line for line in lines if line.startswith("selftest: ===== FAILED at: ")]
-    expect(failed in (["selftest: ===== FAILED at: GPU device for capture ====="],
-                      ["selftest: ===== FAILED at: start window capture ====="]),
-           "the self-test did not fail at the capture: %s" % lines)
-    expect(any(" FAIL: " in line for line in lines), "no step says why it failed: %s" % lines)
-    expect(not any("starting; journals" in line for line in rig.log()), "the application started too")
-
-
-class Terminal:
-    """A program on a pseudo-terminal of its own, as a shell runs a command in the foreground:
-    the program leads the terminal's foreground process group."""
-
-    def __init__(self, argv, env):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            try:
-                os.execve(argv[0], argv, env)
-            finally:
-                os._exit(127)
-        self.output = ""
-        self.code = None
-
-    def read(self, timeout):
-        """Reads what came within timeout seconds; False at the end of the output."""
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return True
-        try:
-            data = os.read(self.fd, 4096)
-        except OSError:  # the program and everything it started have closed the terminal
-            data = b""
-        self.output += data.decode("utf-8", "replace")
-        return bool(data)
-
-    def wait_output(self, text, timeout):
-        end = time.monotonic() + timeout
-        while text not in self.output:
-            if time.monotonic() > end or not self.read(0.5):
-                raise Failure("no %r within %d s; the terminal shows:\n%s" % (text, timeout, self.output))
-
-    def wait_end(self, timeout):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            self.read(0.5)
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                while self.read(0.1):
-                    pass
-                self.code = os.waitstatus_to_exitcode(status)
-                return self.code
-        raise Failure("the program had not ended %d s after Ctrl-C; the terminal shows:\n%s" % (timeout, self.output))
 
     def close(self):
         if self.code is None:
