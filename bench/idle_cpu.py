@@ -8,16 +8,20 @@ the demo evening as the journal folder), optionally behind years of older journa
 - after a settling time, the CPU time the process takes over a sampling window, as a
   share of one core, and each thread's share.
 
-Needs WINEPREFIX (a prepared prefix) and DISPLAY, as the Wine tests do; the simplest
-way is to run it from the windows-tests build folder that scripts/test prepared:
+Runs in the windows-tests build tree that scripts/run or scripts/test built (the
+program, the stand-in runtime and the window probe, with the product's flags):
 
-  bench/idle_cpu.py --build build/windows-tests --exe build/windows/src/desktop/OstrevaneVR.exe \
-      [--history ../shared/data/journals-real --copies 9] [--seconds 60] [--minimised]
+  bench/idle_cpu.py [--history ../shared/data/journals-real --copies 9] [--seconds 60] [--minimised]
+
+It uses WINEPREFIX and DISPLAY when they are set, as the Wine tests do; otherwise the
+tests' prefix in the tree (made as scripts/test makes it, when missing) and an Xvfb of
+its own.
 """
 
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -63,10 +67,42 @@ def add_history(journals, history, copies):
     return len(sources) * copies, total
 
 
+def quiet(cmd):
+    subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
+
+def prepare_prefix(prefix):
+    """Makes the Wine prefix as scripts/test does, when it has not been made yet."""
+    os.environ["WINEPREFIX"] = prefix
+    if os.path.isfile(os.path.join(prefix, "system.reg")):
+        return
+    print("making the Wine prefix %s (once)" % prefix)
+    os.makedirs(prefix, exist_ok=True)
+    quiet(["wineboot", "--init"])
+    quiet(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD",
+           "/d", "0", "/f"])
+    quiet(["wine", "reg", "delete", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
+           "Debugger", "/f"])
+    quiet(["wineserver", "-w"])
+
+
+def start_display():
+    """An Xvfb on a free display, which DISPLAY then names; gives its process."""
+    n = 100
+    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+        n += 1
+    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    exe_test.wait_for("the Xvfb on :%d" % n, lambda: os.path.exists("/tmp/.X11-unix/X%d" % n), 10)
+    os.environ["DISPLAY"] = ":%d" % n
+    return xvfb
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--build", required=True, help="the windows-tests build folder (stand-in runtime, probe)")
-    ap.add_argument("--exe", required=True, help="the OstrevaneVR.exe to measure (a Release build)")
+    ap.add_argument("--build", default=None, help="the windows-tests build tree, with the program, the stand-in "
+                    "runtime and the probe (default: build/windows-tests)")
+    ap.add_argument("--exe", default=None, help="the OstrevaneVR.exe to measure (default: the tree's own)")
     ap.add_argument("--history", help="a folder of older journals to put behind the demo evening")
     ap.add_argument("--copies", type=int, default=1, help="how many times to copy the history")
     ap.add_argument("--settle", type=float, default=20, help="seconds to wait after the first upload")
@@ -75,10 +111,21 @@ def main():
     ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-idle)")
     args = ap.parse_args()
 
-    build = os.path.abspath(args.build)
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    build = os.path.abspath(args.build or os.path.join(root, "build", "windows-tests"))
+    exe = os.path.abspath(args.exe or os.path.join(build, "src", "desktop", "OstrevaneVR.exe"))
+    probe = os.path.join(build, "tests", "window_probe.exe")
+    for built in (exe, probe):
+        if not os.path.isfile(built):
+            print("%s is missing: scripts/run or scripts/test builds it" % built)
+            return 1
+    os.environ.setdefault("WINEDEBUG", "-all")
+    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d")
+    if not os.environ.get("WINEPREFIX"):
+        prepare_prefix(os.path.join(build, "wineprefix"))
+    xvfb = None if os.environ.get("DISPLAY") else start_display()
     rig_args = argparse.Namespace(
-        exe=os.path.abspath(args.exe), probe=os.path.join(build, "tests", "window_probe.exe"),
+        exe=exe, probe=probe,
         server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
         runtime=os.path.join(build, "tests", "fakes", "runtime"),
         demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
@@ -113,7 +160,12 @@ def main():
                 print("  thread %d: %.2f %%" % (tid, 100 * used[tid] / wall))
         rig.close()
 
-    return exe_test.run_rig(rig_args, "idle", measure)
+    try:
+        return exe_test.run_rig(rig_args, "idle", measure)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,16 +2,20 @@
 """The real OstrevaneVR.exe under Wine, beside the stand-in OpenVR runtime.
 
 One case per run (each is one ctest entry): the start-up with the demo evening,
-a second start, keys sent through the X server, the saved placement, and a
-screenshot of the control window. Needs WINEPREFIX and DISPLAY (scripts/test sets
-both). The cases share the prefix's user folders, so they must not run at once.
+a second start, keys sent through the X server, the saved placement, a screenshot
+of the control window, and Ctrl-C in a terminal running the program as scripts/run
+does. Needs WINEPREFIX and DISPLAY (scripts/test sets both). The cases share the
+prefix's user folders, so they must not run at once.
 """
 
 import argparse
 import glob
 import json
 import os
+import pty
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -20,6 +24,7 @@ import time
 VERSION = "0.7.1"
 # How long a step may take; generous, since the tests share the machine with others.
 WAIT = 150
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PANEL_KEYS = ["strip", "auto", "survey", "bio", "combat", "trade", "route", "missions", "carrier", "colony",
               "mining", "engineering", "screen"]
 
@@ -42,6 +47,18 @@ def wait_for(what, check, timeout):
         if time.monotonic() > end:
             raise Failure("timed out after %d s waiting for %s" % (timeout, what))
         time.sleep(0.2)
+
+
+def first_pass_done(calls):
+    """Whether the panel loop's first render pass after connecting has ended: it uploads every
+    panel shown in one tick, and the loop's next tick polls for events."""
+    uploaded = False
+    for line in calls:
+        if line.startswith(("SetOverlayTexture ", "SetOverlayRaw ")):
+            uploaded = True
+        elif uploaded and line.startswith("PollNextEvent "):
+            return True
+    return False
 
 
 def png_size(path):
@@ -274,7 +291,7 @@ def case_screenshot(rig):
     rig.start_app()
     rig.wait_started()
     rig.wait_panels()
-    time.sleep(1)  # the next timer tick repaints with the preview
+    wait_for("the end of the first render pass", lambda: first_pass_done(rig.stand_in_calls()), WAIT)
     out = os.path.join(rig.args.out, "exe")
     os.makedirs(out, exist_ok=True)
     shot = os.path.join(out, "control-window.png")
@@ -307,8 +324,92 @@ def case_selftest(rig):
     expect(not any("starting; journals" in line for line in rig.log()), "the application started too")
 
 
+class Terminal:
+    """A program on a pseudo-terminal of its own, as a shell runs a command in the foreground:
+    the program leads the terminal's foreground process group."""
+
+    def __init__(self, argv, env):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.output = ""
+        self.ended = False
+        self.code = None
+
+    def read(self, timeout):
+        """Adds what comes within timeout seconds to output; false at the end of the output."""
+        if self.ended:
+            time.sleep(timeout)
+            return False
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 4096)
+        except OSError:  # every process holding the terminal has closed it
+            data = b""
+        self.output += data.decode("utf-8", "replace")
+        self.ended = not data
+        return not self.ended
+
+    def wait_output(self, text, timeout):
+        end = time.monotonic() + timeout
+        while text not in self.output:
+            if time.monotonic() > end or not self.read(0.5):
+                raise Failure("no %r within %d s; the terminal shows:\n%s" % (text, timeout, self.output))
+
+    def wait_end(self, timeout):
+        """The program's exit code, once it has ended."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            open_ = self.read(0.5)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                while open_ and select.select([self.fd], [], [], 0)[0]:
+                    open_ = self.read(0)
+                self.code = os.waitstatus_to_exitcode(status)
+                return self.code
+        raise Failure("the program had not ended after %d s; the terminal shows:\n%s" % (timeout, self.output))
+
+    def close(self):
+        if self.code is None:
+            os.kill(self.pid, signal.SIGTERM)
+            self.wait_end(60)
+        os.close(self.fd)
+
+
+def case_ctrl_c(rig):
+    """What scripts/run runs after building, on a terminal: Ctrl-C goes to the terminal's
+    whole foreground process group, and the window still closes and saves the settings."""
+    run = os.path.join(rig.work, "run")
+    os.makedirs(run)
+    # The prefix that the tests prepared; a run folder's own would be made from nothing.
+    os.symlink(os.environ["WINEPREFIX"], os.path.join(run, "wineprefix"))
+    # Without a display the script starts an Xvfb of its own, which must outlive the Ctrl-C too.
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    term = Terminal([os.path.join(ROOT, "scripts", "run-under-wine"), rig.args.tree, run], env)
+    try:
+        term.wait_output("run: press Ctrl-C to stop", WAIT)
+        os.write(term.fd, b"\x03")
+        code = term.wait_end(60)
+    finally:
+        term.close()
+    expect(code == 130, "the script ended with code %d, not 130; the terminal shows:\n%s" % (code, term.output))
+    expect("run: stopped" in term.output, "the script did not say it stopped:\n%s" % term.output)
+    expect(os.path.isfile(os.path.join(run, "panels", "control-window.png")), "no screenshot of the control window")
+    cfg = rig.saved()
+    expect(cfg and [cfg.get(k) for k in ("WinX", "WinY", "WinW", "WinH")] == [120, 120, 1240, 820],
+           "the window did not save its placement as it closed: %s" % cfg)
+    expect(sorted(cfg.get("Panels", {})) == sorted(PANEL_KEYS), "vr.json was not written whole: %s" % cfg)
+    expect(rig.probe("count") == "0", "a control window is still open")
+
+
 CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys": case_keys,
-         "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest}
+         "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest,
+         "ctrl_c": case_ctrl_c}
 
 
 def run_rig(args, name, body):
@@ -337,6 +438,7 @@ def main():
     ap.add_argument("--runtime", required=True)
     ap.add_argument("--demo", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--tree", help="the windows-tests build tree (for the case that runs it as scripts/run does)")
     args = ap.parse_args()
     code = run_rig(args, args.case, CASES[args.case])
     if code == 0:

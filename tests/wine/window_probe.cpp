@@ -24,6 +24,8 @@ BOOL CALLBACK countWindow(HWND hwnd, LPARAM param) {
 }
 
 int screenshot(HWND hwnd, const char* file) {
+  // The window paints now, from what it holds now, before its picture is copied.
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   RECT client{};
   GetClientRect(hwnd, &client);
   const int w = client.right, h = client.bottom;
