@@ -16,6 +16,7 @@
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -300,13 +301,13 @@ TEST(MissionsPanel, WhatDoesNotFitIsCounted) {
   auto s = ed::NewState();
   int64_t id = 1;
   for (int i = 0; i < 8; ++i)
-    accept(*s, i, {.id = id++, .giver = "A" + std::to_string(i), .target = "Alpha", .kills = 1,
+    accept(*s, i, {.id = id++, .giver = test::Concat("A", std::to_string(i)), .target = "Alpha", .kills = 1,
                    .reward = 9'000'000});
   for (int i = 0; i < 4; ++i)
-    accept(*s, 10 + i, {.id = id++, .giver = "B" + std::to_string(i), .target = "Bravo",
+    accept(*s, 10 + i, {.id = id++, .giver = test::Concat("B", std::to_string(i)), .target = "Bravo",
                         .kills = 1, .reward = 2'000'000});
   for (int i = 0; i < 2; ++i)
-    accept(*s, 20 + i, {.id = id++, .giver = "C" + std::to_string(i), .target = "Charlie",
+    accept(*s, 20 + i, {.id = id++, .giver = test::Concat("C", std::to_string(i)), .target = "Charlie",
                         .kills = 1, .reward = 100});
   courier(*s, 30, id++, 0);
 

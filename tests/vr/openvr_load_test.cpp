@@ -7,6 +7,7 @@
 #include "fakes/fake_runtime.h"
 #include "vr/openvr.h"
 #include "vr/openvr_loader_file.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::vr {
 namespace {
@@ -108,9 +109,9 @@ TEST(LoadOpenVR, Failures) {
     std::string errorHolds;
   };
   const Case cases[] = {
-      {"folder cannot be made", embeddedLoader(), blocked, std::string("couldn't unpack ") + kLoaderFileName + ": ",
+      {"folder cannot be made", embeddedLoader(), blocked, test::Concat("couldn't unpack ", kLoaderFileName, ": "),
        "openvr-"},
-      {"not a library", notALibrary, work.path(), std::string("couldn't load ") + kLoaderFileName + ": ", ""},
+      {"not a library", notALibrary, work.path(), test::Concat("couldn't load ", kLoaderFileName, ": "), ""},
       {"a library without the exports", otherLibrary, work.path(), "", "VR_InitInternal2"},
   };
   for (const Case& c : cases) {
