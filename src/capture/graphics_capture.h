@@ -58,8 +58,8 @@ inline constexpr method<IDirect3D11CaptureFrame, hresult(sizeInt32* size)> get_C
 
 // IDirect3D11CaptureFramePool
 struct IDirect3D11CaptureFramePool : IInspectable {};
-inline constexpr method<IDirect3D11CaptureFramePool,
-                        hresult(IDirect3DDevice* device, std::int32_t pixelFormat, std::int32_t buffers, sizeInt32 size)>
+inline constexpr method<IDirect3D11CaptureFramePool, hresult(IDirect3DDevice* device, std::int32_t pixelFormat,
+                                                             std::int32_t buffers, sizeInt32 size)>
     Recreate{6};
 inline constexpr method<IDirect3D11CaptureFramePool, hresult(IDirect3D11CaptureFrame** frame)> TryGetNextFrame{7};
 inline constexpr method<IDirect3D11CaptureFramePool,

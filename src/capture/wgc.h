@@ -58,15 +58,15 @@ vr::textureDesc captureTextureDesc(int width, int height);
 
 // The engine. Move-only; the destructor closes it.
 struct wgc {
-  vr::comPtr<vr::com::ID3D11Device> dev;             // the engine's own device
-  vr::comPtr<vr::com::ID3D11DeviceContext> ctx;      // its immediate context
-  vr::comPtr<com::IDirect3DDevice> rtDev;            // the device as the Windows Runtime takes it
-  vr::comPtr<com::IGraphicsCaptureItem> item;        // null while stopped
+  vr::comPtr<vr::com::ID3D11Device> dev;              // the engine's own device
+  vr::comPtr<vr::com::ID3D11DeviceContext> ctx;       // its immediate context
+  vr::comPtr<com::IDirect3DDevice> rtDev;             // the device as the Windows Runtime takes it
+  vr::comPtr<com::IGraphicsCaptureItem> item;         // null while stopped
   vr::comPtr<com::IDirect3D11CaptureFramePool> pool;  // null while stopped
-  vr::comPtr<com::IGraphicsCaptureSession> session;  // null while stopped
-  std::int32_t poolW = 0;  // the size the pool was made or last remade with
+  vr::comPtr<com::IGraphicsCaptureSession> session;   // null while stopped
+  std::int32_t poolW = 0;                             // the size the pool was made or last remade with
   std::int32_t poolH = 0;
-  vr::gpuTex out;           // the output texture; none until the first frame is copied
+  vr::gpuTex out;  // the output texture; none until the first frame is copied
   const wgcSystem* sys = nullptr;
 
   wgc() = default;

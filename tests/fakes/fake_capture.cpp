@@ -196,7 +196,8 @@ hresult createFreeThreaded(void* object, com::IDirect3DDevice* device, std::int3
   return answer(o, "CreateFreeThreaded", "IDirect3D11CaptureFramePool", size, out);
 }
 
-hresult recreate(void* object, com::IDirect3DDevice* device, std::int32_t format, std::int32_t buffers, sizeInt32 size) {
+hresult recreate(void* object, com::IDirect3DDevice* device, std::int32_t format, std::int32_t buffers,
+                 sizeInt32 size) {
   FakeComObject* o = self(object);
   o->world->call("Recreate " + sizeText(size));
   checkPoolArguments(o, "Recreate", device, format, buffers);
