@@ -15,7 +15,6 @@ using capture::sizeInt32;
 using vr::guid;
 using vr::com::hresult;
 namespace com = capture::com;
-namespace d3d11 = vr::com;
 
 constexpr std::int32_t kNoInterface = static_cast<std::int32_t>(0x80004002u);
 constexpr std::int32_t kNotImplemented = static_cast<std::int32_t>(0x80004001u);
@@ -44,7 +43,7 @@ hresult unexpectedSlot(void* object) {
 
 // Which interfaces each kind answers, and the kind of the answer.
 std::vector<std::pair<guid, std::string>> interfacesOf(const FakeComObject& o) {
-  if (o.kind == "ID3D11Device") return {{d3d11::IDXGIDevice::iid, "IDXGIDevice"}};
+  if (o.kind == "ID3D11Device") return {{vr::com::IDXGIDevice::iid, "IDXGIDevice"}};
   if (o.kind == "IInspectable") return {{com::IDirect3DDevice::iid, "IDirect3DDevice"}};
   if (o.kind == "IDirect3DSurface") return {{com::IDirect3DDxgiInterfaceAccess::iid, "IDirect3DDxgiInterfaceAccess"}};
   if (o.kind == "IDirect3D11CaptureFramePool" || o.kind == "IDirect3D11CaptureFrame") {
@@ -96,7 +95,8 @@ hresult answer(FakeComObject* caller, const std::string& step, const std::string
   return 0;
 }
 
-hresult createTexture2D(void* object, const vr::textureDesc* desc, const void* initial, d3d11::ID3D11Texture2D** out) {
+hresult createTexture2D(void* object, const vr::textureDesc* desc, const void* initial,
+                        vr::com::ID3D11Texture2D** out) {
   FakeComObject* o = self(object);
   o->world->created.push_back(*desc);
   if (initial != nullptr) o->world->violation("CreateTexture2D: initial data given");
@@ -105,7 +105,7 @@ hresult createTexture2D(void* object, const vr::textureDesc* desc, const void* i
   return answer(o, "CreateTexture2D", staging ? "staging texture" : "ID3D11Texture2D", size, out);
 }
 
-void copyResource(void* object, d3d11::ID3D11Resource* dst, d3d11::ID3D11Resource* src) {
+void copyResource(void* object, vr::com::ID3D11Resource* dst, vr::com::ID3D11Resource* src) {
   FakeComObject* o = self(object);
   o->world->call("CopyResource");
   if (argumentIs(o, "CopyResource destination", dst, "staging texture") &
@@ -116,7 +116,7 @@ void copyResource(void* object, d3d11::ID3D11Resource* dst, d3d11::ID3D11Resourc
   }
 }
 
-hresult mapTexture(void* object, d3d11::ID3D11Resource* resource, std::uint32_t sub, std::uint32_t type,
+hresult mapTexture(void* object, vr::com::ID3D11Resource* resource, std::uint32_t sub, std::uint32_t type,
                    std::uint32_t flags, vr::mappedSubresource* out) {
   FakeComObject* o = self(object);
   o->world->call("Map");
@@ -129,15 +129,15 @@ hresult mapTexture(void* object, d3d11::ID3D11Resource* resource, std::uint32_t 
   return 0;
 }
 
-void unmapTexture(void* object, d3d11::ID3D11Resource* resource, std::uint32_t sub) {
+void unmapTexture(void* object, vr::com::ID3D11Resource* resource, std::uint32_t sub) {
   FakeComObject* o = self(object);
   o->world->call("Unmap");
   argumentIs(o, "Unmap", resource, "staging texture");
   if (sub != 0) o->world->violation("Unmap: not subresource 0");
 }
 
-void copySubresourceRegion(void* object, d3d11::ID3D11Resource* dst, std::uint32_t dstSub, std::uint32_t x,
-                           std::uint32_t y, std::uint32_t z, d3d11::ID3D11Resource* src, std::uint32_t srcSub,
+void copySubresourceRegion(void* object, vr::com::ID3D11Resource* dst, std::uint32_t dstSub, std::uint32_t x,
+                           std::uint32_t y, std::uint32_t z, vr::com::ID3D11Resource* src, std::uint32_t srcSub,
                            const vr::box* b) {
   FakeComObject* o = self(object);
   bool ok = argumentIs(o, "CopySubresourceRegion destination", dst, "ID3D11Texture2D") &
@@ -261,7 +261,7 @@ hresult getContentSize(void* object, sizeInt32* size) {
 
 hresult getInterface(void* object, const guid* iid, void** out) {
   FakeComObject* o = self(object);
-  if (*iid != d3d11::ID3D11Texture2D::iid) o->world->violation("GetInterface: not ID3D11Texture2D");
+  if (*iid != vr::com::ID3D11Texture2D::iid) o->world->violation("GetInterface: not ID3D11Texture2D");
   return answer(o, "GetInterface", "frame texture", o->buffers, out);
 }
 
@@ -276,7 +276,7 @@ Table unexpectedTable(std::index_sequence<I...>) {
 Table tableWith(std::initializer_list<std::pair<std::size_t, tableEntry>> methods) {
   Table t = unexpectedTable(std::make_index_sequence<kTableSize>());
   for (const auto& [index, standIn] :
-       {entry(d3d11::QueryInterface, &queryInterface), entry(d3d11::Release, &releaseObject)}) {
+       {entry(vr::com::QueryInterface, &queryInterface), entry(vr::com::Release, &releaseObject)}) {
     t[index] = standIn;
   }
   for (const auto& [index, standIn] : methods) t[index] = standIn;
@@ -285,12 +285,12 @@ Table tableWith(std::initializer_list<std::pair<std::size_t, tableEntry>> method
 
 const tableEntry* tableFor(const std::string& kind) {
   static const std::map<std::string, Table> tables = {
-      {"ID3D11Device", tableWith({entry(d3d11::CreateTexture2D, &createTexture2D)})},
-      {"ID3D11DeviceContext", tableWith({entry(d3d11::CopySubresourceRegion, &copySubresourceRegion),
-                                         entry(d3d11::CopyResource, &copyResource),
-                                         entry(d3d11::Map, &mapTexture),
-                                         entry(d3d11::Unmap, &unmapTexture),
-                                         entry(d3d11::Flush, &flush)})},
+      {"ID3D11Device", tableWith({entry(vr::com::CreateTexture2D, &createTexture2D)})},
+      {"ID3D11DeviceContext", tableWith({entry(vr::com::CopySubresourceRegion, &copySubresourceRegion),
+                                         entry(vr::com::CopyResource, &copyResource),
+                                         entry(vr::com::Map, &mapTexture),
+                                         entry(vr::com::Unmap, &unmapTexture),
+                                         entry(vr::com::Flush, &flush)})},
       {"IGraphicsCaptureItemInterop", tableWith({entry(com::CreateForWindow, &createForWindow),
                                                  entry(com::CreateForMonitor, &createForMonitor)})},
       {"IGraphicsCaptureItem", tableWith({entry(com::get_Size, &getSize)})},
@@ -315,7 +315,7 @@ const tableEntry* tableFor(const std::string& kind) {
 
 std::int32_t createDevice(void* adapter, std::int32_t driver, void* software, std::uint32_t flags,
                           const std::int32_t* levels, std::uint32_t levelCount, std::uint32_t sdk,
-                          d3d11::ID3D11Device** device, std::int32_t* level, d3d11::ID3D11DeviceContext** context) {
+                          vr::com::ID3D11Device** device, std::int32_t* level, vr::com::ID3D11DeviceContext** context) {
   FakeCapture& w = *current;
   if (adapter != nullptr || driver != 1 || software != nullptr || flags != 0x20 || levels != nullptr ||
       levelCount != 0 || sdk != 7) {
@@ -325,13 +325,13 @@ std::int32_t createDevice(void* adapter, std::int32_t driver, void* software, st
   *context = nullptr;
   std::int32_t hr = 0;
   if (w.failing("D3D11CreateDevice", hr)) return hr;
-  *device = reinterpret_cast<d3d11::ID3D11Device*>(w.make("ID3D11Device"));
-  *context = reinterpret_cast<d3d11::ID3D11DeviceContext*>(w.make("ID3D11DeviceContext"));
+  *device = reinterpret_cast<vr::com::ID3D11Device*>(w.make("ID3D11Device"));
+  *context = reinterpret_cast<vr::com::ID3D11DeviceContext*>(w.make("ID3D11DeviceContext"));
   *level = 0xb000;
   return 0;
 }
 
-std::int32_t createFromDXGI(d3d11::IDXGIDevice* dxgi, com::IInspectable** out) {
+std::int32_t createFromDXGI(vr::com::IDXGIDevice* dxgi, com::IInspectable** out) {
   FakeCapture& w = *current;
   auto* o = reinterpret_cast<FakeComObject*>(dxgi);
   if (o == nullptr || o->kind != "IDXGIDevice" || o->refs <= 0) {

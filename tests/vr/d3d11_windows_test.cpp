@@ -31,6 +31,10 @@ std::size_t platformSlot(F C::*member) {
   return (held.ptr - 1) / sizeof(void*);
 }
 
+// What an argument takes in the call: a reference goes as a pointer (REFIID).
+template <typename T>
+constexpr std::size_t passedSize = std::is_reference_v<T> ? sizeof(void*) : sizeof(T);
+
 template <typename R, typename R2>
 constexpr bool sameResult() {
   if constexpr (std::is_void_v<R> || std::is_void_v<R2>) {
@@ -45,7 +49,7 @@ constexpr bool sameShape(com::method<I, R(A...)>, R2 (C::*)(B...)) {
   if constexpr (sizeof...(A) != sizeof...(B)) {
     return false;
   } else {
-    return sameResult<R, R2>() && ((sizeof(A) == sizeof(B)) && ...);
+    return sameResult<R, R2>() && ((passedSize<A> == passedSize<B>) && ...);
   }
 }
 
