@@ -21,19 +21,24 @@ namespace ostrevane::vr::com {
 using hresult = std::int32_t;
 inline bool failed(hresult result) { return result < 0; }
 
+// Calls method `slot` of an object: the object's first pointer-sized word points at
+// its method table, whose entry `slot` is called with the object and the arguments.
+// Only `method` below calls it, so each slot comes with its signature.
+template <typename R, typename Interface, typename... A>
+R comCall(Interface* object, std::size_t slot, A... args) {
+  auto* table = *reinterpret_cast<void* const* const*>(object);
+  return reinterpret_cast<R (*)(Interface*, A...)>(table[slot])(object, args...);
+}
+
 // Method `index` of Interface's method table, with its signature (the object not
-// counted). Calling it calls that method of an object, whose first pointer-sized
-// word points at its method table.
+// counted); calling it calls that method of an object.
 template <typename Interface, typename Signature>
 struct method;
 template <typename Interface, typename R, typename... A>
 struct method<Interface, R(A...)> {
   std::size_t index;
 
-  R operator()(Interface* object, A... args) const {
-    auto* table = *reinterpret_cast<void* const* const*>(object);
-    return reinterpret_cast<R (*)(Interface*, A...)>(table[index])(object, args...);
-  }
+  R operator()(Interface* object, A... args) const { return comCall<R, Interface, A...>(object, index, args...); }
 };
 
 // IUnknown: every interface starts with its methods.
