@@ -155,7 +155,7 @@ nanoseconds ScreenLoop::liveTarget(vr::steadyTime now, const vr::screenTarget& t
 
   const vr::gpuTex& out = engine_->out;
   if (frame && overlay) {
-    if (auto handed = parts_.setTexture(overlay, out.tex); !handed) a_.log("screen: " + handed.error());
+    if (auto handed = parts_.setTexture(overlay, out.tex.get()); !handed) a_.log("screen: " + handed.error());
     if (!a_.scrFrame.exchange(true)) ++a_.scrRev;
     frameTimes_.push_back(now);
     while (now - frameTimes_.front() > kRateWindow) frameTimes_.pop_front();
@@ -174,7 +174,7 @@ nanoseconds ScreenLoop::liveTarget(vr::steadyTime now, const vr::screenTarget& t
   }
   if (!frame && overlay && overlay != holder_ && out.tex != nullptr) {
     // The panel loop reconnected and made a new overlay: give it the last picture.
-    (void)parts_.setTexture(overlay, out.tex);
+    (void)parts_.setTexture(overlay, out.tex.get());
     holder_ = overlay;
   }
   if (a_.scrFrame) {

@@ -9,27 +9,12 @@
 namespace ostrevane::capture {
 namespace {
 
-using vr::comCall;
-using vr::comFailed;
-
 constexpr std::int32_t kDriverHardware = 1;  // D3D_DRIVER_TYPE_HARDWARE
 constexpr std::uint32_t kSdkVersion = 7;
 
-// Sets object to null after releasing it.
-void drop(void*& object) {
-  release(object);
-  object = nullptr;
-}
-
-// Releases each object when the scope ends.
-struct releasing {
-  void*& a;
-  ~releasing() { drop(a); }
-};
-
 }  // namespace
 
-std::string stepFailed(std::string_view step, std::intptr_t result) {
+std::string stepFailed(std::string_view step, std::int32_t result) {
   return base::Sprintf("%s failed (0x%08x)", step, static_cast<std::uint32_t>(result));
 }
 
@@ -39,42 +24,25 @@ vr::textureDesc captureTextureDesc(int width, int height) {
   return d;
 }
 
-void release(void* object) {
-  if (object != nullptr) comCall(object, vr::kReleaseSlot);
-}
-
-std::expected<void*, std::string> qi(void* object, const guid& iid) {
-  void* answer = nullptr;
-  std::intptr_t hr = comCall(object, kQueryInterfaceSlot, &iid, &answer);
-  if (comFailed(hr) || answer == nullptr) {
-    return std::unexpected(stepFailed("QueryInterface", hr));
-  }
-  return answer;
-}
-
-void closeObj(void* object) {
+void closeObj(vr::com::IUnknown* object) {
   if (object == nullptr) return;
-  auto closable = qi(object, IID_IClosable);
-  if (!closable) return;
-  comCall(*closable, kCloseSlot);
-  release(*closable);
+  if (auto closable = qi<com::IClosable>(object)) com::Close(closable->get());
 }
 
-std::expected<void*, std::string> activationFactory(const wgcSystem& sys, std::string_view className,
-                                                    const guid& iid) {
+std::expected<void, std::string> activationFactory(const wgcSystem& sys, std::string_view className,
+                                                   const vr::guid& iid, void** factory) {
   if (sys.createString.fn == nullptr) return std::unexpected(sys.createString.missing);
   if (sys.getFactory.fn == nullptr) return std::unexpected(sys.getFactory.missing);
   const std::u16string name = base::Utf8ToUtf16(className);
   void* string = nullptr;
   std::int32_t hr = sys.createString.fn(name.data(), static_cast<std::uint32_t>(name.size()), &string);
   if (hr < 0) return std::unexpected(stepFailed("WindowsCreateString", hr));
-  void* factory = nullptr;
-  hr = sys.getFactory.fn(string, &iid, &factory);
+  hr = sys.getFactory.fn(string, &iid, factory);
   if (sys.deleteString.fn != nullptr) sys.deleteString.fn(string);
-  if (hr < 0 || factory == nullptr) {
+  if (hr < 0 || *factory == nullptr) {
     return std::unexpected(stepFailed("RoGetActivationFactory " + std::string(className), hr));
   }
-  return factory;
+  return {};
 }
 
 wgc::wgc(wgc&& other) noexcept { *this = std::move(other); }
@@ -82,12 +50,12 @@ wgc::wgc(wgc&& other) noexcept { *this = std::move(other); }
 wgc& wgc::operator=(wgc&& other) noexcept {
   if (this == &other) return *this;
   close();
-  dev = std::exchange(other.dev, nullptr);
-  ctx = std::exchange(other.ctx, nullptr);
-  rtDev = std::exchange(other.rtDev, nullptr);
-  item = std::exchange(other.item, nullptr);
-  pool = std::exchange(other.pool, nullptr);
-  session = std::exchange(other.session, nullptr);
+  dev = std::move(other.dev);
+  ctx = std::move(other.ctx);
+  rtDev = std::move(other.rtDev);
+  item = std::move(other.item);
+  pool = std::move(other.pool);
+  session = std::move(other.session);
   poolW = std::exchange(other.poolW, 0);
   poolH = std::exchange(other.poolH, 0);
   out = std::exchange(other.out, vr::gpuTex{});
@@ -103,87 +71,66 @@ std::expected<wgc, std::string> newWGC(const wgcSystem& sys) {
   if (sys.createDevice.fn == nullptr) return std::unexpected(sys.createDevice.missing);
   std::int32_t level = 0;
   std::int32_t hr = sys.createDevice.fn(nullptr, kDriverHardware, nullptr, kCreateBgraSupport, nullptr, 0,
-                                        kSdkVersion, &e.dev, &level, &e.ctx);
-  if (hr < 0 || e.dev == nullptr || e.ctx == nullptr) {
-    e.close();
-    return std::unexpected(stepFailed("D3D11CreateDevice", hr));
+                                        kSdkVersion, e.dev.put(), &level, e.ctx.put());
+  if (hr < 0 || e.dev == nullptr || e.ctx == nullptr) return std::unexpected(stepFailed("D3D11CreateDevice", hr));
+  vr::comPtr<com::IInspectable> inspectable;
+  {
+    auto dxgi = qi<vr::com::IDXGIDevice>(e.dev.get());
+    if (!dxgi) return std::unexpected("IDXGIDevice: " + dxgi.error());
+    if (sys.createFromDXGI.fn == nullptr) return std::unexpected(sys.createFromDXGI.missing);
+    hr = sys.createFromDXGI.fn(dxgi->get(), inspectable.put());
   }
-  auto dxgi = qi(e.dev, IID_IDXGIDevice);
-  if (!dxgi) {
-    e.close();
-    return std::unexpected("IDXGIDevice: " + dxgi.error());
-  }
-  if (sys.createFromDXGI.fn == nullptr) {
-    release(*dxgi);
-    e.close();
-    return std::unexpected(sys.createFromDXGI.missing);
-  }
-  void* inspectable = nullptr;
-  hr = sys.createFromDXGI.fn(*dxgi, &inspectable);
-  release(*dxgi);
   if (hr < 0 || inspectable == nullptr) {
-    e.close();
     return std::unexpected(stepFailed("CreateDirect3D11DeviceFromDXGIDevice", hr));
   }
-  auto device = qi(inspectable, IID_IDirect3DDevice);
-  release(inspectable);
-  if (!device) {
-    e.close();
-    return std::unexpected("IDirect3DDevice: " + device.error());
-  }
-  e.rtDev = *device;
+  auto device = qi<com::IDirect3DDevice>(inspectable.get());
+  if (!device) return std::unexpected("IDirect3DDevice: " + device.error());
+  e.rtDev = std::move(*device);
   return e;
 }
 
 std::expected<void, std::string> wgc::start(std::uintptr_t hwnd, std::uintptr_t hmon, std::string_view,
                                             std::string_view) {
   stop();
-  auto interop = activationFactory(*sys, kCaptureItemClass, IID_IGraphicsCaptureItemInterop);
+  auto interop = activationFactory<com::IGraphicsCaptureItemInterop>(*sys, kCaptureItemClass);
   if (!interop) return std::unexpected(interop.error());
-  void* factory = *interop;
-  releasing factoryDone{factory};
-
-  const int slot = hwnd != 0 ? kCreateForWindowSlot : kCreateForMonitorSlot;
-  std::intptr_t hr = comCall(factory, slot, hwnd != 0 ? hwnd : hmon, &IID_IGraphicsCaptureItem, &item);
-  if (comFailed(hr) || item == nullptr) {
-    item = nullptr;
+  com::hresult hr = hwnd != 0
+                        ? com::CreateForWindow(interop->get(), hwnd, &com::IGraphicsCaptureItem::iid, item.putAny())
+                        : com::CreateForMonitor(interop->get(), hmon, &com::IGraphicsCaptureItem::iid, item.putAny());
+  if (vr::com::failed(hr) || item == nullptr) {
+    item.reset();
     return std::unexpected(stepFailed("capturing that window", hr));
   }
   sizeInt32 size;
-  comCall(item, kGetSizeSlot, &size);
+  com::get_Size(item.get(), &size);
   poolW = std::max<std::int32_t>(1, size.Width);
   poolH = std::max<std::int32_t>(1, size.Height);
 
-  auto statics = activationFactory(*sys, kFramePoolClass, IID_IDirect3D11CaptureFramePoolStatics2);
-  if (!statics) {
-    stop();
-    return std::unexpected(statics.error());
+  {
+    auto statics = activationFactory<com::IDirect3D11CaptureFramePoolStatics2>(*sys, kFramePoolClass);
+    if (!statics) {
+      stop();
+      return std::unexpected(statics.error());
+    }
+    hr = com::CreateFreeThreaded(statics->get(), rtDev.get(), kPixelFormatB8G8R8A8, kPoolBuffers,
+                                 sizeInt32{poolW, poolH}, pool.put());
   }
-  hr = comCall(*statics, kCreateFreeThreadedSlot, rtDev, kPixelFormatB8G8R8A8, kPoolBuffers, sizeInt32{poolW, poolH},
-               &pool);
-  release(*statics);
-  if (comFailed(hr) || pool == nullptr) {
-    pool = nullptr;
+  if (vr::com::failed(hr) || pool == nullptr) {
+    pool.reset();
     stop();
     return std::unexpected(stepFailed("CreateFreeThreaded", hr));
   }
-  hr = comCall(pool, kCreateCaptureSessionSlot, item, &session);
-  if (comFailed(hr) || session == nullptr) {
-    session = nullptr;
+  hr = com::CreateCaptureSession(pool.get(), item.get(), session.put());
+  if (vr::com::failed(hr) || session == nullptr) {
+    session.reset();
     stop();
     return std::unexpected(stepFailed("CreateCaptureSession", hr));
   }
   // Without these switches (older systems) the capture shows the cursor and a border.
-  if (auto second = qi(session, IID_IGraphicsCaptureSession2)) {
-    comCall(*second, kPutCursorCaptureSlot, std::uint8_t{0});
-    release(*second);
-  }
-  if (auto third = qi(session, IID_IGraphicsCaptureSession3)) {
-    comCall(*third, kPutBorderRequiredSlot, std::uint8_t{0});
-    release(*third);
-  }
-  hr = comCall(session, kStartCaptureSlot);
-  if (comFailed(hr)) {
+  if (auto second = qi<com::IGraphicsCaptureSession2>(session.get())) com::put_IsCursorCaptureEnabled(second->get(), 0);
+  if (auto third = qi<com::IGraphicsCaptureSession3>(session.get())) com::put_IsBorderRequired(third->get(), 0);
+  hr = com::StartCapture(session.get());
+  if (vr::com::failed(hr)) {
     stop();
     return std::unexpected(stepFailed("StartCapture", hr));
   }
@@ -192,81 +139,68 @@ std::expected<void, std::string> wgc::start(std::uintptr_t hwnd, std::uintptr_t 
 
 std::expected<bool, std::string> wgc::poll() {
   if (pool == nullptr) return false;
-  void* frame = nullptr;
-  std::intptr_t hr = comCall(pool, kTryGetNextFrameSlot, &frame);
-  if (comFailed(hr) || frame == nullptr) return false;
+  vr::comPtr<com::IDirect3D11CaptureFrame> frame;
+  const com::hresult hr = com::TryGetNextFrame(pool.get(), frame.put());
+  if (vr::com::failed(hr) || frame == nullptr) return false;
   sizeInt32 content;
-  comCall(frame, kGetContentSizeSlot, &content);
-  auto copied = copyFrame(frame, content);
-  closeObj(frame);
-  release(frame);
+  com::get_ContentSize(frame.get(), &content);
+  auto copied = copyFrame(frame.get(), content);
+  closeObj(frame.get());
+  frame.reset();
   if (!copied) return std::unexpected(copied.error());
   if (content.Width > 0 && content.Height > 0 && (content.Width != poolW || content.Height != poolH)) {
     poolW = content.Width;
     poolH = content.Height;
-    comCall(pool, kRecreateSlot, rtDev, kPixelFormatB8G8R8A8, kPoolBuffers, sizeInt32{poolW, poolH});
+    com::Recreate(pool.get(), rtDev.get(), kPixelFormatB8G8R8A8, kPoolBuffers, sizeInt32{poolW, poolH});
   }
   return true;
 }
 
-std::expected<void, std::string> wgc::copyFrame(void* frame, sizeInt32 content) {
-  void* surface = nullptr;
-  std::intptr_t hr = comCall(frame, kGetSurfaceSlot, &surface);
-  if (comFailed(hr) || surface == nullptr) {
-    return std::unexpected(stepFailed("frame surface", hr));
-  }
-  releasing surfaceDone{surface};
-  auto accessed = qi(surface, IID_IDirect3DDxgiInterfaceAccess);
-  if (!accessed) return std::unexpected(accessed.error());
-  void* access = *accessed;
-  releasing accessDone{access};
-  void* texture = nullptr;
-  hr = comCall(access, kGetInterfaceSlot, &IID_ID3D11Texture2D, &texture);
-  if (comFailed(hr) || texture == nullptr) {
-    return std::unexpected(stepFailed("frame texture", hr));
-  }
-  releasing textureDone{texture};
+std::expected<void, std::string> wgc::copyFrame(com::IDirect3D11CaptureFrame* frame, sizeInt32 content) {
+  vr::comPtr<com::IDirect3DSurface> surface;
+  com::hresult hr = com::get_Surface(frame, surface.put());
+  if (vr::com::failed(hr) || surface == nullptr) return std::unexpected(stepFailed("frame surface", hr));
+  auto access = qi<com::IDirect3DDxgiInterfaceAccess>(surface.get());
+  if (!access) return std::unexpected(access.error());
+  vr::comPtr<vr::com::ID3D11Texture2D> texture;
+  hr = com::GetInterface(access->get(), &vr::com::ID3D11Texture2D::iid, texture.putAny());
+  if (vr::com::failed(hr) || texture == nullptr) return std::unexpected(stepFailed("frame texture", hr));
 
   const int w = std::min(poolW, content.Width);
   const int h = std::min(poolH, content.Height);
   if (w <= 0 || h <= 0) return {};
   if (auto made = ensureOut(w, h); !made) return made;
-  const box region{0, 0, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 1};
-  comCall(ctx, kCopySubresourceRegionSlot, out.tex, std::uint32_t{0}, std::uint32_t{0}, std::uint32_t{0},
-          std::uint32_t{0}, texture, std::uint32_t{0}, &region);
-  comCall(ctx, vr::kFlushSlot);
+  const vr::box region{0, 0, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 1};
+  vr::com::CopySubresourceRegion(ctx.get(), out.tex.get(), 0, 0, 0, 0, texture.get(), 0, &region);
+  vr::com::Flush(ctx.get());
   return {};
 }
 
 std::expected<void, std::string> wgc::ensureOut(int width, int height) {
   if (out.tex != nullptr && out.w == width && out.h == height) return {};
-  out.release();
   out = {};
   const vr::textureDesc desc = captureTextureDesc(width, height);
-  void* texture = nullptr;
-  std::intptr_t hr = comCall(dev, vr::kCreateTexture2DSlot, &desc, static_cast<const void*>(nullptr), &texture);
-  if (comFailed(hr) || texture == nullptr) {
-    return std::unexpected(stepFailed("CreateTexture2D", hr));
-  }
-  out = {texture, width, height};
+  vr::comPtr<vr::com::ID3D11Texture2D> texture;
+  const com::hresult hr = vr::com::CreateTexture2D(dev.get(), &desc, nullptr, texture.put());
+  if (vr::com::failed(hr) || texture == nullptr) return std::unexpected(stepFailed("CreateTexture2D", hr));
+  out = {std::move(texture), width, height};
   return {};
 }
 
 void wgc::stop() {
-  closeObj(session);
-  drop(session);
-  closeObj(pool);
-  drop(pool);
-  drop(item);
+  closeObj(session.get());
+  session.reset();
+  closeObj(pool.get());
+  pool.reset();
+  item.reset();
 }
 
 void wgc::close() {
   stop();
-  out.release();
   out = {};
-  drop(rtDev);
-  drop(ctx);
-  drop(dev);
+  rtDev.reset();
+  ctx.reset();
+  dev.reset();
 }
 
 }  // namespace ostrevane::capture

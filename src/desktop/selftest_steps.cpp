@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/format.h"
+#include "vr/com_ptr.h"
+#include "vr/d3d11.h"
 #include "vr/openvr.h"
 #include "vr/version.h"
 
@@ -12,8 +14,6 @@ namespace ostrevane::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using vr::comCall;
-using vr::comFailed;
 
 constexpr std::int32_t kChangedMode = static_cast<std::int32_t>(0x80010106u);  // RPC_E_CHANGED_MODE
 // How far a channel may be off: red read as 200, 24 under the pattern's 224, passes.
@@ -21,19 +21,9 @@ constexpr int kTolerance = 24;
 constexpr auto kFrameWait = 5s;
 constexpr auto kShowResult = 4s;
 
-constexpr int kCopyResourceSlot = 47;  // ID3D11DeviceContext
-constexpr int kMapSlot = 14;
-constexpr int kUnmapSlot = 15;
 constexpr std::uint32_t kUsageStaging = 3;
 constexpr std::uint32_t kCpuRead = 0x20000;
 constexpr std::uint32_t kMapRead = 1;
-
-// D3D11_MAPPED_SUBRESOURCE.
-struct mappedTexture {
-  void* data = nullptr;
-  std::uint32_t rowPitch = 0;
-  std::uint32_t depthPitch = 0;
-};
 
 // Logs the steps of one run and the way it ends.
 class stepLog {
@@ -101,22 +91,19 @@ std::expected<void, std::string> checkSelfTestPixels(capture::wgc& engine, int w
   desc.SampleCount = 1;
   desc.Usage = kUsageStaging;
   desc.CPUAccessFlags = kCpuRead;
-  void* staging = nullptr;
-  std::intptr_t hr = comCall(engine.dev, vr::kCreateTexture2DSlot, static_cast<const vr::textureDesc*>(&desc),
-                             static_cast<const void*>(nullptr), &staging);
-  if (comFailed(hr) || staging == nullptr) return std::unexpected(capture::stepFailed("CreateTexture2D (staging)", hr));
-
-  comCall(engine.ctx, kCopyResourceSlot, staging, engine.out.tex);
-  mappedTexture mapped;
-  hr = comCall(engine.ctx, kMapSlot, staging, std::uint32_t{0}, kMapRead, std::uint32_t{0}, &mapped);
-  std::expected<void, std::string> checked;
-  if (comFailed(hr) || mapped.data == nullptr) {
-    checked = std::unexpected(capture::stepFailed("Map", hr));
-  } else {
-    checked = checkPatternPixels(static_cast<const std::uint8_t*>(mapped.data), mapped.rowPitch, ow, oh, width, height);
-    comCall(engine.ctx, kUnmapSlot, staging, std::uint32_t{0});
+  vr::comPtr<vr::com::ID3D11Texture2D> staging;
+  vr::com::hresult hr = vr::com::CreateTexture2D(engine.dev.get(), &desc, nullptr, staging.put());
+  if (vr::com::failed(hr) || staging == nullptr) {
+    return std::unexpected(capture::stepFailed("CreateTexture2D (staging)", hr));
   }
-  capture::release(staging);
+
+  vr::com::CopyResource(engine.ctx.get(), staging.get(), engine.out.tex.get());
+  vr::mappedSubresource mapped;
+  hr = vr::com::Map(engine.ctx.get(), staging.get(), 0, kMapRead, 0, &mapped);
+  if (vr::com::failed(hr) || mapped.data == nullptr) return std::unexpected(capture::stepFailed("Map", hr));
+  auto checked =
+      checkPatternPixels(static_cast<const std::uint8_t*>(mapped.data), mapped.rowPitch, ow, oh, width, height);
+  vr::com::Unmap(engine.ctx.get(), staging.get(), 0);
   return checked;
 }
 
@@ -194,7 +181,7 @@ bool runSelfTest(const selfTestParts& p) {
 
   step = "SteamVR takes the picture";
   if (p.steamVRRunning()) {
-    if (auto handed = p.handToSteamVR(engine->out.tex); !handed) return failed(step, handed.error());
+    if (auto handed = p.handToSteamVR(engine->out.tex.get()); !handed) return failed(step, handed.error());
     steps.ok(step);
   } else {
     steps.ok(step, "skipped (SteamVR isn't running)");

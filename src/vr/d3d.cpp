@@ -1,5 +1,7 @@
 #include "vr/d3d.h"
 
+#include <utility>
+
 #include "base/format.h"
 
 namespace ostrevane::vr {
@@ -11,14 +13,8 @@ constexpr std::uint32_t kMiscShared = 2;          // D3D11_RESOURCE_MISC_SHARED
 constexpr std::int32_t kDriverHardware = 1;       // D3D_DRIVER_TYPE_HARDWARE
 constexpr std::uint32_t kSdkVersion = 7;
 
-std::string failure(const char* what, std::intptr_t result) {
+std::string failure(const char* what, com::hresult result) {
   return base::Sprintf("%s failed (0x%08x)", what, static_cast<std::uint32_t>(result));
-}
-
-void releaseObject(void*& object) {
-  if (object == nullptr) return;
-  comCall(object, kReleaseSlot);
-  object = nullptr;
 }
 
 }  // namespace
@@ -39,20 +35,16 @@ textureDesc panelTextureDesc(int width, int height) {
   return d;
 }
 
-void gpuTex::release() { releaseObject(tex); }
+void gpuTex::release() { tex.reset(); }
 
 std::expected<void, std::string> d3d::ensure(gpuTex& t, int w, int h) {
   if (t.tex != nullptr && t.w == w && t.h == h) return {};
   t.release();
-  textureDesc desc = panelTextureDesc(w, h);
-  void* texture = nullptr;
-  std::intptr_t result = comCall(dev, kCreateTexture2DSlot, static_cast<const textureDesc*>(&desc),
-                                 static_cast<const void*>(nullptr), &texture);
-  if (comFailed(result) || texture == nullptr) {
-    if (texture != nullptr) comCall(texture, kReleaseSlot);
-    return std::unexpected(failure("CreateTexture2D", result));
-  }
-  t.tex = texture;
+  const textureDesc desc = panelTextureDesc(w, h);
+  comPtr<com::ID3D11Texture2D> texture;
+  const com::hresult result = com::CreateTexture2D(dev.get(), &desc, nullptr, texture.put());
+  if (com::failed(result) || texture == nullptr) return std::unexpected(failure("CreateTexture2D", result));
+  t.tex = std::move(texture);
   t.w = w;
   t.h = h;
   return {};
@@ -60,24 +52,22 @@ std::expected<void, std::string> d3d::ensure(gpuTex& t, int w, int h) {
 
 std::expected<void, std::string> d3d::upload(gpuTex& t, const std::uint8_t* pixels, int w, int h, int stride) {
   if (auto made = ensure(t, w, h); !made) return made;
-  comCall(ctx, kUpdateSubresourceSlot, t.tex, std::uint32_t{0}, static_cast<const void*>(nullptr),
-          static_cast<const void*>(pixels), static_cast<std::uint32_t>(stride), std::uint32_t{0});
-  comCall(ctx, kFlushSlot);
+  com::UpdateSubresource(ctx.get(), t.tex.get(), 0, nullptr, pixels, static_cast<std::uint32_t>(stride), 0);
+  com::Flush(ctx.get());
   return {};
 }
 
 void d3d::close() {
-  releaseObject(ctx);
-  releaseObject(dev);
+  ctx.reset();
+  dev.reset();
 }
 
 std::expected<d3d, std::string> newD3D(CreateDeviceFn create) {
   d3d made;
   std::int32_t level = 0;
-  std::int32_t result = create(nullptr, kDriverHardware, nullptr, 0, nullptr, 0, kSdkVersion, &made.dev, &level,
-                               &made.ctx);
-  if (result < 0 || made.dev == nullptr || made.ctx == nullptr) {
-    made.close();
+  const com::hresult result =
+      create(nullptr, kDriverHardware, nullptr, 0, nullptr, 0, kSdkVersion, made.dev.put(), &level, made.ctx.put());
+  if (com::failed(result) || made.dev == nullptr || made.ctx == nullptr) {
     return std::unexpected(failure("D3D11CreateDevice", result));
   }
   return made;

@@ -69,7 +69,7 @@ void PanelLoop::start() {
     a_.setVRStatus("OPENVR FAILED: " + base::ToUpper(loaded.error()), false);
   }
   if (auto made = parts_.newDevice()) {
-    device_ = *made;
+    device_ = std::move(*made);
     pathText_ = "GPU TEXTURE";
     pathGood_ = true;
   } else {
@@ -290,7 +290,7 @@ void PanelLoop::upload(int kind, const gfx::Image& picture, std::uint64_t hash, 
   std::expected<void, std::string> result;
   if (device_) {
     result = device_->upload(rec.tex, picture.Pix.data(), picture.Width, picture.Height, picture.Width * 4);
-    if (result) result = rec.ov->SetTexture(rec.tex.tex);
+    if (result) result = rec.ov->SetTexture(rec.tex.tex.get());
     if (!result) {
       a_.log("GPU texture rejected, using raw uploads: " + result.error());
       dropDevice();

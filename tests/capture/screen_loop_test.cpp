@@ -302,7 +302,7 @@ TEST_F(ScreenFixture, ANewOverlayGetsTheLastPictureOnceAndFramesWithoutOneAreDro
   setOverlay(first);
   showFrame();
   ASSERT_EQ(handed.size(), 1u);
-  void* texture = loop->engine()->out.tex;
+  void* texture = loop->engine()->out.tex.get();
   EXPECT_EQ(handed[0], std::make_pair(first.get(), texture));
 
   auto second = std::make_shared<vr::Overlay>();

@@ -255,7 +255,7 @@ TEST_F(CaptureEngineTest, ContentThatGrowsAndShrinksIsCopiedWithinThePoolAndRema
   fake.takeCalls();
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    void* before = e.out.tex;
+    void* before = e.out.tex.get();
     const std::size_t made = fake.created.size();
     const int flushes = fake.flushes;
     fake.queueFrame(s.contentW, s.contentH);
@@ -266,12 +266,12 @@ TEST_F(CaptureEngineTest, ContentThatGrowsAndShrinksIsCopiedWithinThePoolAndRema
     const auto& copy = fake.copies.back();
     EXPECT_EQ(copy.w, s.copyW);
     EXPECT_EQ(copy.h, s.copyH);
-    EXPECT_EQ(copy.dst, e.out.tex);
+    EXPECT_EQ(copy.dst, e.out.tex.get());
     EXPECT_EQ(e.out.w, int(s.copyW));
     EXPECT_EQ(e.out.h, int(s.copyH));
     EXPECT_EQ(fake.created.size() - made, s.newTexture ? 1u : 0u);
     if (!s.newTexture) {
-      EXPECT_EQ(e.out.tex, before);
+      EXPECT_EQ(e.out.tex.get(), before);
     }
     EXPECT_EQ(fake.flushes, flushes + 1) << "each copy is flushed before it is handed on";
     std::vector<std::string> want{"Close IDirect3D11CaptureFrame"};
@@ -284,9 +284,9 @@ TEST_F(CaptureEngineTest, ContentThatGrowsAndShrinksIsCopiedWithinThePoolAndRema
 TEST_F(CaptureEngineTest, OutputTextureIsRemadeOnlyForAnotherSize) {
   wgc e = made();
   ASSERT_TRUE(e.ensureOut(4, 3));
-  void* first = e.out.tex;
+  void* first = e.out.tex.get();
   ASSERT_TRUE(e.ensureOut(4, 3));
-  EXPECT_EQ(e.out.tex, first);
+  EXPECT_EQ(e.out.tex.get(), first);
   ASSERT_EQ(fake.created.size(), 1u);
   const vr::textureDesc& d = fake.created[0];
   EXPECT_EQ(d.Width, 4u);
@@ -320,24 +320,6 @@ TEST_F(CaptureEngineTest, OutputTextureIsRemadeOnlyForAnotherSize) {
 TEST(CaptureEngineText, ResultsKeepAllEightLowerCaseDigits) {
   EXPECT_EQ(stepFailed("StartCapture", 5), "StartCapture failed (0x00000005)");
   EXPECT_EQ(stepFailed("StartCapture", hr(0x8000000A)), "StartCapture failed (0x8000000a)");
-}
-
-TEST(InterfaceIdentifier, ParsesTheRegistryFormAndNamesWhatIsWrong) {
-  auto id = parseGUID("{3628E81B-3CAC-4C60-B7F4-23CE0E0C3356}");
-  ASSERT_TRUE(id);
-  EXPECT_EQ(*id, IID_IGraphicsCaptureItemInterop);
-  EXPECT_EQ(id->data1, 0x3628E81Bu);
-  EXPECT_EQ(id->data2, 0x3CACu);
-  EXPECT_EQ(id->data3, 0x4C60u);
-  EXPECT_EQ(id->data4[0], 0xB7u);
-  EXPECT_EQ(id->data4[7], 0x56u);
-  EXPECT_EQ(parseGUID("{3628e81b-3cac-4c60-b7f4-23ce0e0c3356}").value_or(guid{}), IID_IGraphicsCaptureItemInterop);
-
-  auto bad = parseGUID("{3628E81B-3CAC-4C60-B7F4-23CE0E0C335G}");
-  ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "malformed interface identifier {3628E81B-3CAC-4C60-B7F4-23CE0E0C335G} at character 37");
-  EXPECT_FALSE(parseGUID("3628E81B-3CAC-4C60-B7F4-23CE0E0C3356"));
-  EXPECT_FALSE(parseGUID("{3628E81B+3CAC-4C60-B7F4-23CE0E0C3356}"));
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include "base/format.h"
 #include "base/utf.h"
+#include "fakes/fake_com.h"
 
 namespace ostrevane::fakes {
 namespace {
 
-using capture::guid;
 using capture::sizeInt32;
+using vr::guid;
+using vr::com::hresult;
+namespace com = capture::com;
 
 constexpr std::int32_t kNoInterface = static_cast<std::int32_t>(0x80004002u);
 constexpr std::int32_t kNotImplemented = static_cast<std::int32_t>(0x80004001u);
@@ -33,31 +36,31 @@ bool argumentIs(FakeComObject* caller, const char* method, void* argument, const
 }
 
 template <std::size_t N>
-std::intptr_t unexpectedSlot(void* object) {
+hresult unexpectedSlot(void* object) {
   self(object)->world->violation(self(object)->kind + ": slot " + std::to_string(N) + " called");
   return kNotImplemented;
 }
 
 // Which interfaces each kind answers, and the kind of the answer.
 std::vector<std::pair<guid, std::string>> interfacesOf(const FakeComObject& o) {
-  if (o.kind == "ID3D11Device") return {{capture::IID_IDXGIDevice, "IDXGIDevice"}};
-  if (o.kind == "IInspectable") return {{capture::IID_IDirect3DDevice, "IDirect3DDevice"}};
-  if (o.kind == "IDirect3DSurface") return {{capture::IID_IDirect3DDxgiInterfaceAccess, "IDirect3DDxgiInterfaceAccess"}};
+  if (o.kind == "ID3D11Device") return {{vr::com::IDXGIDevice::iid, "IDXGIDevice"}};
+  if (o.kind == "IInspectable") return {{com::IDirect3DDevice::iid, "IDirect3DDevice"}};
+  if (o.kind == "IDirect3DSurface") return {{com::IDirect3DDxgiInterfaceAccess::iid, "IDirect3DDxgiInterfaceAccess"}};
   if (o.kind == "IDirect3D11CaptureFramePool" || o.kind == "IDirect3D11CaptureFrame") {
-    return {{capture::IID_IClosable, "IClosable"}};
+    return {{com::IClosable::iid, "IClosable"}};
   }
   if (o.kind == "IGraphicsCaptureSession") {
-    std::vector<std::pair<guid, std::string>> answers{{capture::IID_IClosable, "IClosable"}};
+    std::vector<std::pair<guid, std::string>> answers{{com::IClosable::iid, "IClosable"}};
     if (o.world->sessionSwitches()) {
-      answers.push_back({capture::IID_IGraphicsCaptureSession2, "IGraphicsCaptureSession2"});
-      answers.push_back({capture::IID_IGraphicsCaptureSession3, "IGraphicsCaptureSession3"});
+      answers.push_back({com::IGraphicsCaptureSession2::iid, "IGraphicsCaptureSession2"});
+      answers.push_back({com::IGraphicsCaptureSession3::iid, "IGraphicsCaptureSession3"});
     }
     return answers;
   }
   return {};
 }
 
-std::intptr_t queryInterface(void* object, const guid* iid, void** out) {
+hresult queryInterface(void* object, const guid* iid, void** out) {
   FakeComObject* o = self(object);
   *out = nullptr;
   for (const auto& [id, kind] : interfacesOf(*o)) {
@@ -73,28 +76,27 @@ std::intptr_t queryInterface(void* object, const guid* iid, void** out) {
   return kNoInterface;
 }
 
-std::intptr_t addRef(void* object) { return ++self(object)->refs; }
-
-std::intptr_t releaseObject(void* object) {
+std::uint32_t releaseObject(void* object) {
   FakeComObject* o = self(object);
   if (o->refs <= 0) {
     o->world->violation(o->kind + " released after its last reference");
     return 0;
   }
-  return --o->refs;
+  return static_cast<std::uint32_t>(--o->refs);
 }
 
 // Stores a new object of kind in out unless the step fails.
-std::intptr_t answer(FakeComObject* caller, const std::string& step, const std::string& kind, sizeInt32 size,
-                     void** out) {
+template <typename T>
+hresult answer(FakeComObject* caller, const std::string& step, const std::string& kind, sizeInt32 size, T** out) {
   *out = nullptr;
   std::int32_t hr = 0;
   if (caller->world->failing(step, hr)) return hr;
-  *out = caller->world->make(kind, size);
+  *out = reinterpret_cast<T*>(caller->world->make(kind, size));
   return 0;
 }
 
-std::intptr_t createTexture2D(void* object, const vr::textureDesc* desc, const void* initial, void** out) {
+hresult createTexture2D(void* object, const vr::textureDesc* desc, const void* initial,
+                        vr::com::ID3D11Texture2D** out) {
   FakeComObject* o = self(object);
   o->world->created.push_back(*desc);
   if (initial != nullptr) o->world->violation("CreateTexture2D: initial data given");
@@ -103,7 +105,7 @@ std::intptr_t createTexture2D(void* object, const vr::textureDesc* desc, const v
   return answer(o, "CreateTexture2D", staging ? "staging texture" : "ID3D11Texture2D", size, out);
 }
 
-std::intptr_t copyResource(void* object, void* dst, void* src) {
+void copyResource(void* object, vr::com::ID3D11Resource* dst, vr::com::ID3D11Resource* src) {
   FakeComObject* o = self(object);
   o->world->call("CopyResource");
   if (argumentIs(o, "CopyResource destination", dst, "staging texture") &
@@ -112,17 +114,10 @@ std::intptr_t copyResource(void* object, void* dst, void* src) {
       o->world->violation("CopyResource: textures of different sizes");
     }
   }
-  return 0;
 }
 
-struct mappedTexture {
-  void* data;
-  std::uint32_t rowPitch;
-  std::uint32_t depthPitch;
-};
-
-std::intptr_t mapTexture(void* object, void* resource, std::uint32_t sub, std::uint32_t type, std::uint32_t flags,
-                         mappedTexture* out) {
+hresult mapTexture(void* object, vr::com::ID3D11Resource* resource, std::uint32_t sub, std::uint32_t type,
+                   std::uint32_t flags, vr::mappedSubresource* out) {
   FakeComObject* o = self(object);
   o->world->call("Map");
   argumentIs(o, "Map", resource, "staging texture");
@@ -134,16 +129,16 @@ std::intptr_t mapTexture(void* object, void* resource, std::uint32_t sub, std::u
   return 0;
 }
 
-std::intptr_t unmapTexture(void* object, void* resource, std::uint32_t sub) {
+void unmapTexture(void* object, vr::com::ID3D11Resource* resource, std::uint32_t sub) {
   FakeComObject* o = self(object);
   o->world->call("Unmap");
   argumentIs(o, "Unmap", resource, "staging texture");
   if (sub != 0) o->world->violation("Unmap: not subresource 0");
-  return 0;
 }
 
-std::intptr_t copySubresourceRegion(void* object, void* dst, std::uint32_t dstSub, std::uint32_t x, std::uint32_t y,
-                                    std::uint32_t z, void* src, std::uint32_t srcSub, const capture::box* b) {
+void copySubresourceRegion(void* object, vr::com::ID3D11Resource* dst, std::uint32_t dstSub, std::uint32_t x,
+                           std::uint32_t y, std::uint32_t z, vr::com::ID3D11Resource* src, std::uint32_t srcSub,
+                           const vr::box* b) {
   FakeComObject* o = self(object);
   bool ok = argumentIs(o, "CopySubresourceRegion destination", dst, "ID3D11Texture2D") &
             argumentIs(o, "CopySubresourceRegion source", src, "frame texture");
@@ -152,32 +147,28 @@ std::intptr_t copySubresourceRegion(void* object, void* dst, std::uint32_t dstSu
     o->world->violation("CopySubresourceRegion: box does not start at 0 or is not one deep");
     ok = false;
   }
-  if (!ok) return 0;
+  if (!ok) return;
   const sizeInt32 into = self(dst)->size, from = self(src)->size;
   if (b->right > std::uint32_t(into.Width) || b->bottom > std::uint32_t(into.Height) ||
       b->right > std::uint32_t(from.Width) || b->bottom > std::uint32_t(from.Height)) {
     o->world->violation("CopySubresourceRegion: box outside a texture");
   }
   o->world->copies.push_back({dst, src, b->right, b->bottom});
-  return 0;
 }
 
-std::intptr_t flush(void* object) {
-  ++self(object)->world->flushes;
-  return 0;
-}
+void flush(void* object) { ++self(object)->world->flushes; }
 
-std::intptr_t createForWindow(void* object, std::uintptr_t window, const guid* iid, void** out) {
+hresult createForWindow(void* object, std::uintptr_t window, const guid* iid, void** out) {
   FakeComObject* o = self(object);
   o->world->call(base::Sprintf("CreateForWindow 0x%x", window));
-  if (*iid != capture::IID_IGraphicsCaptureItem) o->world->violation("CreateForWindow: not IGraphicsCaptureItem");
+  if (*iid != com::IGraphicsCaptureItem::iid) o->world->violation("CreateForWindow: not IGraphicsCaptureItem");
   return answer(o, "CreateForWindow", "IGraphicsCaptureItem", o->world->itemSize(), out);
 }
 
-std::intptr_t createForMonitor(void* object, std::uintptr_t monitor, const guid* iid, void** out) {
+hresult createForMonitor(void* object, std::uintptr_t monitor, const guid* iid, void** out) {
   FakeComObject* o = self(object);
   o->world->call(base::Sprintf("CreateForMonitor 0x%x", monitor));
-  if (*iid != capture::IID_IGraphicsCaptureItem) o->world->violation("CreateForMonitor: not IGraphicsCaptureItem");
+  if (*iid != com::IGraphicsCaptureItem::iid) o->world->violation("CreateForMonitor: not IGraphicsCaptureItem");
   if (monitor == 0) {
     *out = nullptr;
     return kInvalidArg;
@@ -185,27 +176,28 @@ std::intptr_t createForMonitor(void* object, std::uintptr_t monitor, const guid*
   return answer(o, "CreateForMonitor", "IGraphicsCaptureItem", o->world->itemSize(), out);
 }
 
-std::intptr_t getSize(void* object, sizeInt32* size) {
+hresult getSize(void* object, sizeInt32* size) {
   *size = self(object)->size;
   return 0;
 }
 
-void checkPoolArguments(FakeComObject* o, const char* method, void* device, std::int32_t format,
+void checkPoolArguments(FakeComObject* o, const char* method, com::IDirect3DDevice* device, std::int32_t format,
                         std::int32_t buffers) {
   argumentIs(o, method, device, "IDirect3DDevice");
   if (format != 87) o->world->violation(std::string(method) + ": pixel format " + std::to_string(format));
   if (buffers != 2) o->world->violation(std::string(method) + ": " + std::to_string(buffers) + " buffers");
 }
 
-std::intptr_t createFreeThreaded(void* object, void* device, std::int32_t format, std::int32_t buffers, sizeInt32 size,
-                                 void** out) {
+hresult createFreeThreaded(void* object, com::IDirect3DDevice* device, std::int32_t format, std::int32_t buffers,
+                           sizeInt32 size, com::IDirect3D11CaptureFramePool** out) {
   FakeComObject* o = self(object);
   o->world->call("CreateFreeThreaded " + sizeText(size));
   checkPoolArguments(o, "CreateFreeThreaded", device, format, buffers);
   return answer(o, "CreateFreeThreaded", "IDirect3D11CaptureFramePool", size, out);
 }
 
-std::intptr_t recreate(void* object, void* device, std::int32_t format, std::int32_t buffers, sizeInt32 size) {
+hresult recreate(void* object, com::IDirect3DDevice* device, std::int32_t format, std::int32_t buffers,
+                 sizeInt32 size) {
   FakeComObject* o = self(object);
   o->world->call("Recreate " + sizeText(size));
   checkPoolArguments(o, "Recreate", device, format, buffers);
@@ -213,7 +205,7 @@ std::intptr_t recreate(void* object, void* device, std::int32_t format, std::int
   return 0;
 }
 
-std::intptr_t tryGetNextFrame(void* object, void** out) {
+hresult tryGetNextFrame(void* object, com::IDirect3D11CaptureFrame** out) {
   FakeComObject* o = self(object);
   *out = nullptr;
   std::int32_t hr = 0;
@@ -222,102 +214,97 @@ std::intptr_t tryGetNextFrame(void* object, void** out) {
   if (!o->world->nextFrame(content)) return 0;
   FakeComObject* frame = o->world->make("IDirect3D11CaptureFrame", content);
   frame->buffers = o->size;
-  *out = frame;
+  *out = reinterpret_cast<com::IDirect3D11CaptureFrame*>(frame);
   return 0;
 }
 
-std::intptr_t createCaptureSession(void* object, void* item, void** out) {
+hresult createCaptureSession(void* object, com::IGraphicsCaptureItem* item, com::IGraphicsCaptureSession** out) {
   FakeComObject* o = self(object);
   o->world->call("CreateCaptureSession");
   argumentIs(o, "CreateCaptureSession", item, "IGraphicsCaptureItem");
   return answer(o, "CreateCaptureSession", "IGraphicsCaptureSession", {}, out);
 }
 
-std::intptr_t startCapture(void* object) {
+hresult startCapture(void* object) {
   FakeComObject* o = self(object);
   o->world->call("StartCapture");
   std::int32_t hr = 0;
   return o->world->failing("StartCapture", hr) ? hr : 0;
 }
 
-std::intptr_t putCursorCapture(void* object, std::uint8_t on) {
+hresult putCursorCapture(void* object, std::uint8_t on) {
   self(object)->world->call("IsCursorCaptureEnabled " + std::to_string(on));
   return 0;
 }
 
-std::intptr_t putBorderRequired(void* object, std::uint8_t on) {
+hresult putBorderRequired(void* object, std::uint8_t on) {
   self(object)->world->call("IsBorderRequired " + std::to_string(on));
   return 0;
 }
 
-std::intptr_t closeIt(void* object) {
+hresult closeIt(void* object) {
   self(object)->world->call("Close " + self(object)->closes);
   return 0;
 }
 
-std::intptr_t getSurface(void* object, void** out) {
+hresult getSurface(void* object, com::IDirect3DSurface** out) {
   FakeComObject* o = self(object);
-  std::intptr_t hr = answer(o, "get_Surface", "IDirect3DSurface", o->size, out);
+  const hresult hr = answer(o, "get_Surface", "IDirect3DSurface", o->size, out);
   if (*out != nullptr) self(*out)->buffers = o->buffers;
   return hr;
 }
 
-std::intptr_t getContentSize(void* object, sizeInt32* size) {
+hresult getContentSize(void* object, sizeInt32* size) {
   *size = self(object)->size;
   return 0;
 }
 
-std::intptr_t getInterface(void* object, const guid* iid, void** out) {
+hresult getInterface(void* object, const guid* iid, void** out) {
   FakeComObject* o = self(object);
-  if (*iid != capture::IID_ID3D11Texture2D) o->world->violation("GetInterface: not ID3D11Texture2D");
+  if (*iid != vr::com::ID3D11Texture2D::iid) o->world->violation("GetInterface: not ID3D11Texture2D");
   return answer(o, "GetInterface", "frame texture", o->buffers, out);
 }
 
-using Slot = const void*;
-using Table = std::array<Slot, kTableSize>;
+using Table = std::array<tableEntry, kTableSize>;
 
 template <std::size_t... I>
 Table unexpectedTable(std::index_sequence<I...>) {
-  return {reinterpret_cast<Slot>(&unexpectedSlot<I>)...};
+  return {reinterpret_cast<tableEntry>(&unexpectedSlot<I>)...};
 }
 
-// A table answering IUnknown and the given slots; every other slot is a violation.
-Table tableWith(std::initializer_list<std::pair<int, Slot>> slots) {
+// A table answering IUnknown and the given methods; every other slot is a violation.
+Table tableWith(std::initializer_list<std::pair<std::size_t, tableEntry>> methods) {
   Table t = unexpectedTable(std::make_index_sequence<kTableSize>());
-  t[0] = reinterpret_cast<Slot>(&queryInterface);
-  t[1] = reinterpret_cast<Slot>(&addRef);
-  t[2] = reinterpret_cast<Slot>(&releaseObject);
-  for (const auto& [slot, fn] : slots) t[std::size_t(slot)] = fn;
+  for (const auto& [index, standIn] :
+       {entry(vr::com::QueryInterface, &queryInterface), entry(vr::com::Release, &releaseObject)}) {
+    t[index] = standIn;
+  }
+  for (const auto& [index, standIn] : methods) t[index] = standIn;
   return t;
 }
 
-template <typename Fn>
-Slot slot(Fn fn) {
-  return reinterpret_cast<Slot>(fn);
-}
-
-const Slot* tableFor(const std::string& kind) {
+const tableEntry* tableFor(const std::string& kind) {
   static const std::map<std::string, Table> tables = {
-      {"ID3D11Device", tableWith({{vr::kCreateTexture2DSlot, slot(&createTexture2D)}})},
-      {"ID3D11DeviceContext", tableWith({{capture::kCopySubresourceRegionSlot, slot(&copySubresourceRegion)},
-                                         {47, slot(&copyResource)},
-                                         {14, slot(&mapTexture)},
-                                         {15, slot(&unmapTexture)},
-                                         {vr::kFlushSlot, slot(&flush)}})},
-      {"IGraphicsCaptureItemInterop", tableWith({{capture::kCreateForWindowSlot, slot(&createForWindow)},
-                                                 {capture::kCreateForMonitorSlot, slot(&createForMonitor)}})},
-      {"IGraphicsCaptureItem", tableWith({{capture::kGetSizeSlot, slot(&getSize)}})},
-      {"IDirect3D11CaptureFramePoolStatics2", tableWith({{capture::kCreateFreeThreadedSlot, slot(&createFreeThreaded)}})},
-      {"IDirect3D11CaptureFramePool", tableWith({{capture::kRecreateSlot, slot(&recreate)},
-                                                 {capture::kTryGetNextFrameSlot, slot(&tryGetNextFrame)},
-                                                 {capture::kCreateCaptureSessionSlot, slot(&createCaptureSession)}})},
-      {"IGraphicsCaptureSession", tableWith({{capture::kStartCaptureSlot, slot(&startCapture)}})},
-      {"IGraphicsCaptureSession2", tableWith({{capture::kPutCursorCaptureSlot, slot(&putCursorCapture)}})},
-      {"IGraphicsCaptureSession3", tableWith({{capture::kPutBorderRequiredSlot, slot(&putBorderRequired)}})},
-      {"IClosable", tableWith({{capture::kCloseSlot, slot(&closeIt)}})},
-      {"IDirect3D11CaptureFrame", tableWith({{capture::kGetSurfaceSlot, slot(&getSurface)},
-                                             {capture::kGetContentSizeSlot, slot(&getContentSize)}})},
-      {"IDirect3DDxgiInterfaceAccess", tableWith({{capture::kGetInterfaceSlot, slot(&getInterface)}})},
+      {"ID3D11Device", tableWith({entry(vr::com::CreateTexture2D, &createTexture2D)})},
+      {"ID3D11DeviceContext", tableWith({entry(vr::com::CopySubresourceRegion, &copySubresourceRegion),
+                                         entry(vr::com::CopyResource, &copyResource),
+                                         entry(vr::com::Map, &mapTexture),
+                                         entry(vr::com::Unmap, &unmapTexture),
+                                         entry(vr::com::Flush, &flush)})},
+      {"IGraphicsCaptureItemInterop", tableWith({entry(com::CreateForWindow, &createForWindow),
+                                                 entry(com::CreateForMonitor, &createForMonitor)})},
+      {"IGraphicsCaptureItem", tableWith({entry(com::get_Size, &getSize)})},
+      {"IDirect3D11CaptureFramePoolStatics2", tableWith({entry(com::CreateFreeThreaded, &createFreeThreaded)})},
+      {"IDirect3D11CaptureFramePool", tableWith({entry(com::Recreate, &recreate),
+                                                 entry(com::TryGetNextFrame, &tryGetNextFrame),
+                                                 entry(com::CreateCaptureSession, &createCaptureSession)})},
+      {"IGraphicsCaptureSession", tableWith({entry(com::StartCapture, &startCapture)})},
+      {"IGraphicsCaptureSession2", tableWith({entry(com::put_IsCursorCaptureEnabled, &putCursorCapture)})},
+      {"IGraphicsCaptureSession3", tableWith({entry(com::put_IsBorderRequired, &putBorderRequired)})},
+      {"IClosable", tableWith({entry(com::Close, &closeIt)})},
+      {"IDirect3D11CaptureFrame", tableWith({entry(com::get_Surface, &getSurface),
+                                             entry(com::get_ContentSize, &getContentSize)})},
+      {"IDirect3DDxgiInterfaceAccess", tableWith({entry(com::GetInterface, &getInterface)})},
   };
   static const Table plain = tableWith({});
   auto found = tables.find(kind);
@@ -327,8 +314,8 @@ const Slot* tableFor(const std::string& kind) {
 // --- the free procedures ---
 
 std::int32_t createDevice(void* adapter, std::int32_t driver, void* software, std::uint32_t flags,
-                          const std::int32_t* levels, std::uint32_t levelCount, std::uint32_t sdk, void** device,
-                          std::int32_t* level, void** context) {
+                          const std::int32_t* levels, std::uint32_t levelCount, std::uint32_t sdk,
+                          vr::com::ID3D11Device** device, std::int32_t* level, vr::com::ID3D11DeviceContext** context) {
   FakeCapture& w = *current;
   if (adapter != nullptr || driver != 1 || software != nullptr || flags != 0x20 || levels != nullptr ||
       levelCount != 0 || sdk != 7) {
@@ -338,22 +325,22 @@ std::int32_t createDevice(void* adapter, std::int32_t driver, void* software, st
   *context = nullptr;
   std::int32_t hr = 0;
   if (w.failing("D3D11CreateDevice", hr)) return hr;
-  *device = w.make("ID3D11Device");
-  *context = w.make("ID3D11DeviceContext");
+  *device = reinterpret_cast<vr::com::ID3D11Device*>(w.make("ID3D11Device"));
+  *context = reinterpret_cast<vr::com::ID3D11DeviceContext*>(w.make("ID3D11DeviceContext"));
   *level = 0xb000;
   return 0;
 }
 
-std::int32_t createFromDXGI(void* dxgi, void** out) {
+std::int32_t createFromDXGI(vr::com::IDXGIDevice* dxgi, com::IInspectable** out) {
   FakeCapture& w = *current;
-  auto* o = static_cast<FakeComObject*>(dxgi);
+  auto* o = reinterpret_cast<FakeComObject*>(dxgi);
   if (o == nullptr || o->kind != "IDXGIDevice" || o->refs <= 0) {
     w.violation("CreateDirect3D11DeviceFromDXGIDevice: argument is not a live IDXGIDevice");
   }
   *out = nullptr;
   std::int32_t hr = 0;
   if (w.failing("CreateDirect3D11DeviceFromDXGIDevice", hr)) return hr;
-  *out = w.make("IInspectable");
+  *out = reinterpret_cast<com::IInspectable*>(w.make("IInspectable"));
   return 0;
 }
 
@@ -384,9 +371,9 @@ std::int32_t getFactory(void* string, const guid* iid, void** out) {
   const std::string name = base::Utf16ToUtf8(s->text);
   std::int32_t hr = 0;
   if (w.failing("RoGetActivationFactory " + name, hr)) return hr;
-  if (name == capture::kCaptureItemClass && *iid == capture::IID_IGraphicsCaptureItemInterop) {
+  if (name == capture::kCaptureItemClass && *iid == com::IGraphicsCaptureItemInterop::iid) {
     *out = w.make("IGraphicsCaptureItemInterop");
-  } else if (name == capture::kFramePoolClass && *iid == capture::IID_IDirect3D11CaptureFramePoolStatics2) {
+  } else if (name == capture::kFramePoolClass && *iid == com::IDirect3D11CaptureFramePoolStatics2::iid) {
     *out = w.make("IDirect3D11CaptureFramePoolStatics2");
   } else {
     w.violation("RoGetActivationFactory: " + name + " with another interface");

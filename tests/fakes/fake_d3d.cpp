@@ -3,16 +3,19 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+#include "fakes/fake_com.h"
 
 namespace ostrevane::fakes {
 namespace {
 
 FakeD3D* current = nullptr;
 
-using Slot = void*;
+namespace com = vr::com;
 
 struct FakeObject {
-  const Slot* table;
+  const tableEntry* table;
   int kind;  // 0 device, 1 context, 2 texture
   int refs;
 };
@@ -23,9 +26,9 @@ struct FakeTextureObject : FakeObject {
 
 void unexpectedCall() { std::abort(); }
 
-std::intptr_t release(void* self) {
+std::uint32_t release(void* self) {
   auto* object = static_cast<FakeObject*>(self);
-  if (--object->refs > 0) return object->refs;
+  if (--object->refs > 0) return static_cast<std::uint32_t>(object->refs);
   switch (object->kind) {
     case 0:
       ++current->deviceReleases;
@@ -44,67 +47,58 @@ std::intptr_t release(void* self) {
   return 0;
 }
 
-const Slot* textureTable();
+const tableEntry* textureTable();
 
-std::intptr_t createTexture2D(void*, const vr::textureDesc* desc, const void*, void** texture) {
+com::hresult createTexture2D(void*, const vr::textureDesc* desc, const void*, com::ID3D11Texture2D** texture) {
   current->created.push_back(*desc);
   if (current->createResult < 0) return current->createResult;
   auto* made = new FakeTextureObject{{textureTable(), 2, 1}, desc->Width, desc->Height};
   ++current->liveTextures;
-  *texture = made;
+  *texture = reinterpret_cast<com::ID3D11Texture2D*>(made);
   return 0;
 }
 
-std::intptr_t updateSubresource(void*, void* texture, std::uint32_t, const void*, const void* pixels,
-                                std::uint32_t rowPitch, std::uint32_t) {
+void updateSubresource(void*, com::ID3D11Resource* texture, std::uint32_t, const vr::box*, const void* pixels,
+                       std::uint32_t rowPitch, std::uint32_t) {
   const auto* bytes = static_cast<const std::uint8_t*>(pixels);
-  auto* tex = static_cast<FakeTextureObject*>(texture);
+  auto* tex = reinterpret_cast<FakeTextureObject*>(texture);
   current->updates.push_back({texture, rowPitch, std::vector<std::uint8_t>(bytes, bytes + tex->w * 4)});
-  return 0;
 }
 
-std::intptr_t flush(void*) {
-  ++current->flushes;
-  return 0;
-}
+void flush(void*) { ++current->flushes; }
 
+// A table of n entries answering Release and the given methods; any other call aborts.
 template <std::size_t N>
-std::array<Slot, N> filledTable() {
-  std::array<Slot, N> table{};
-  for (auto& slot : table) slot = reinterpret_cast<Slot>(&unexpectedCall);
-  table[vr::kReleaseSlot] = reinterpret_cast<Slot>(&release);
+std::array<tableEntry, N> tableWith(std::initializer_list<std::pair<std::size_t, tableEntry>> methods) {
+  std::array<tableEntry, N> table{};
+  for (auto& slot : table) slot = reinterpret_cast<tableEntry>(&unexpectedCall);
+  table[com::Release.index] = entry(com::Release, &release).second;
+  for (const auto& [index, standIn] : methods) table[index] = standIn;
   return table;
 }
 
-const Slot* deviceTable() {
-  static const auto table = [] {
-    auto t = filledTable<vr::kCreateTexture2DSlot + 1>();
-    t[vr::kCreateTexture2DSlot] = reinterpret_cast<Slot>(&createTexture2D);
-    return t;
-  }();
+const tableEntry* deviceTable() {
+  static const auto table = tableWith<com::CreateTexture2D.index + 1>({entry(com::CreateTexture2D, &createTexture2D)});
   return table.data();
 }
 
-const Slot* contextTable() {
-  static const auto table = [] {
-    auto t = filledTable<vr::kFlushSlot + 1>();
-    t[vr::kUpdateSubresourceSlot] = reinterpret_cast<Slot>(&updateSubresource);
-    t[vr::kFlushSlot] = reinterpret_cast<Slot>(&flush);
-    return t;
-  }();
+const tableEntry* contextTable() {
+  static const auto table = tableWith<com::Flush.index + 1>(
+      {entry(com::UpdateSubresource, &updateSubresource), entry(com::Flush, &flush)});
   return table.data();
 }
 
-const Slot* textureTable() {
-  static const auto table = filledTable<vr::kReleaseSlot + 1>();
+const tableEntry* textureTable() {
+  static const auto table = tableWith<com::Release.index + 1>({});
   return table.data();
 }
 
 std::int32_t createDevice(void*, std::int32_t, void*, std::uint32_t, const std::int32_t*, std::uint32_t,
-                          std::uint32_t, void** device, std::int32_t* level, void** context) {
+                          std::uint32_t, com::ID3D11Device** device, std::int32_t* level,
+                          com::ID3D11DeviceContext** context) {
   if (current->deviceResult < 0) return current->deviceResult;
-  *device = new FakeObject{deviceTable(), 0, 1};
-  *context = new FakeObject{contextTable(), 1, 1};
+  *device = reinterpret_cast<com::ID3D11Device*>(new FakeObject{deviceTable(), 0, 1});
+  *context = reinterpret_cast<com::ID3D11DeviceContext*>(new FakeObject{contextTable(), 1, 1});
   *level = 0xb000;
   return 0;
 }
@@ -123,7 +117,7 @@ vr::CreateDeviceFn FakeD3D::createDevice() {
 
 vr::d3d FakeD3D::device() {
   auto made = vr::newD3D(createDevice());
-  return made ? *made : vr::d3d{};
+  return made ? std::move(*made) : vr::d3d{};
 }
 
 }  // namespace ostrevane::fakes

@@ -31,9 +31,9 @@ TEST(PanelTextureTest, TextureIsReusedForTheSameSizeAndRemadeForAnother) {
   std::vector<std::uint8_t> pixels(8 * 4 * 4, 7);
 
   ASSERT_TRUE(dev.upload(tex, pixels.data(), 4, 4, 16));
-  void* first = tex.tex;
+  void* first = tex.tex.get();
   ASSERT_TRUE(dev.upload(tex, pixels.data(), 4, 4, 16));
-  EXPECT_EQ(tex.tex, first);
+  EXPECT_EQ(tex.tex.get(), first);
   EXPECT_EQ(fake.created.size(), 1u);
   EXPECT_EQ(fake.textureReleases, 0);
 
@@ -45,7 +45,7 @@ TEST(PanelTextureTest, TextureIsReusedForTheSameSizeAndRemadeForAnother) {
   EXPECT_EQ(tex.h, 4);
 
   ASSERT_EQ(fake.updates.size(), 3u);
-  EXPECT_EQ(fake.updates[2].texture, tex.tex);
+  EXPECT_EQ(fake.updates[2].texture, tex.tex.get());
   EXPECT_EQ(fake.updates[2].rowPitch, 32u);
   EXPECT_EQ(fake.flushes, 3) << "each copy is flushed before SteamVR reads it";
 

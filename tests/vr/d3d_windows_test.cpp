@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ed/state.h"
@@ -26,8 +27,8 @@ namespace {
 
 const std::string kKey = "druskel.ostrevane.strip";
 
-ID3D11Device* deviceOf(const d3d& dev) { return static_cast<ID3D11Device*>(dev.dev); }
-ID3D11Texture2D* textureOf(const gpuTex& t) { return static_cast<ID3D11Texture2D*>(t.tex); }
+ID3D11Device* deviceOf(const d3d& dev) { return reinterpret_cast<ID3D11Device*>(dev.dev.get()); }
+ID3D11Texture2D* textureOf(const gpuTex& t) { return reinterpret_cast<ID3D11Texture2D*>(t.tex.get()); }
 
 const gfx::Fonts& fonts() {
   static const gfx::Fonts loaded = [] {
@@ -75,7 +76,7 @@ TEST(PanelDevice, IsAHardwareDeviceWithItsOwnImmediateContext) {
   ASSERT_NE(made->ctx, nullptr);
   ID3D11DeviceContext* immediate = nullptr;
   deviceOf(*made)->GetImmediateContext(&immediate);
-  EXPECT_EQ(immediate, made->ctx) << "the context belongs to the device";
+  EXPECT_EQ(immediate, reinterpret_cast<ID3D11DeviceContext*>(made->ctx.get())) << "the context belongs to the device";
   if (immediate != nullptr) immediate->Release();
   EXPECT_GE(deviceOf(*made)->GetFeatureLevel(), D3D_FEATURE_LEVEL_10_0);
   made->close();
@@ -94,7 +95,7 @@ class TextureHandOffTest : public BridgeTest {
     overlay = *created;
     auto made = newD3D();
     ASSERT_TRUE(made) << made.error();
-    dev = *made;
+    dev = std::move(*made);
     pictures = std::filesystem::path(OSTREVANE_TEST_OUTPUT) /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(pictures);
@@ -157,14 +158,14 @@ TEST_F(TextureHandOffTest, EachUploadedPanelReachesTheRuntimeThroughItsTexture) 
     if (before != nullptr) before->AddRef();
     ASSERT_TRUE(dev.upload(tex, rows.data(), img.Width, img.Height, stride));
     if (before != nullptr) {
-      EXPECT_EQ(tex.tex == before, c.sameTexture);
+      EXPECT_EQ(textureOf(tex) == before, c.sameTexture);
       EXPECT_EQ(before->Release() == 0, !c.sameTexture) << "a replaced texture is released";
     }
-    ASSERT_TRUE(overlay->SetTexture(tex.tex));
+    ASSERT_TRUE(overlay->SetTexture(tex.tex.get()));
 
     auto seen = runtime.overlay(kKey);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->texture, reinterpret_cast<std::uintptr_t>(tex.tex));
+    EXPECT_EQ(seen->texture, reinterpret_cast<std::uintptr_t>(tex.tex.get()));
     EXPECT_EQ(seen->textureReadbacks, ++readbacks);
     EXPECT_EQ(seen->picture, kFakeVrTexturePicture);
     EXPECT_EQ(seen->textureFormat, unsigned(DXGI_FORMAT_R8G8B8A8_UNORM));
@@ -230,7 +231,7 @@ TEST_F(TextureHandOffTest, StandInReadsTexturesBackAndNamesWhatItCannotUse) {
     ID3D11Texture2D* texture = c.format == DXGI_FORMAT_UNKNOWN
                                    ? nullptr
                                    : makeTexture(dev, c.format, c.miscFlags, c.bytesPerPixel, bytes);
-    void* handed = texture != nullptr ? static_cast<void*>(texture) : dev.dev;
+    void* handed = texture != nullptr ? static_cast<void*>(texture) : dev.dev.get();
     ASSERT_TRUE(overlay->SetTexture(handed));
     if (texture != nullptr) texture->Release();
 
@@ -250,7 +251,7 @@ TEST_F(TextureHandOffTest, StandInReadsTexturesBackAndNamesWhatItCannotUse) {
 TEST_F(TextureHandOffTest, RawUploadAfterATextureMakesTheRawPixelsThePicture) {
   gfx::Image img = strip(1.4, 1);
   ASSERT_TRUE(dev.upload(tex, img.Pix.data(), img.Width, img.Height, img.Width * 4));
-  ASSERT_TRUE(overlay->SetTexture(tex.tex));
+  ASSERT_TRUE(overlay->SetTexture(tex.tex.get()));
   ASSERT_EQ(runtime.overlay(kKey)->picture, kFakeVrTexturePicture);
 
   std::vector<std::uint8_t> grey(2 * 2 * 4, 0x80);

@@ -298,7 +298,7 @@ TEST_F(PanelLoopTest, UploadsArePacedAndPendingUploadsHappenLater) {
     } else {
       EXPECT_EQ(perf().at(0), (perfRow{"Panel upload path", "GPU TEXTURE", "good"}));
       EXPECT_EQ(device->created.size(), 2u) << "one texture per panel, reused for the same size";
-      EXPECT_EQ(seen(kStrip).texture, reinterpret_cast<std::uintptr_t>(application->rt[kStrip].tex.tex));
+      EXPECT_EQ(seen(kStrip).texture, reinterpret_cast<std::uintptr_t>(application->rt[kStrip].tex.tex.get()));
       EXPECT_EQ(device->flushes, 3);
     }
   }

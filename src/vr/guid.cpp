@@ -1,6 +1,6 @@
-#include "capture/guid.h"
+#include "vr/guid.h"
 
-namespace ostrevane::capture {
+namespace ostrevane::vr {
 
 std::expected<guid, std::string> parseGUID(std::string_view text) {
   detail::guidParse r = detail::parseGUIDText(text);
@@ -11,4 +11,4 @@ std::expected<guid, std::string> parseGUID(std::string_view text) {
   return r.value;
 }
 
-}  // namespace ostrevane::capture
+}  // namespace ostrevane::vr

@@ -1,7 +1,8 @@
 #pragma once
 // Interface identifiers in the published GUID layout, read from their registry
-// text form ("{3628E81B-3CAC-4C60-B7F4-23CE0E0C3356}"). The identifiers the window
-// capture asks for are checked when the program is compiled.
+// text form ("{3628E81B-3CAC-4C60-B7F4-23CE0E0C3356}"). The identifiers of the
+// interfaces asked for, written beside each interface, are checked when the
+// program is compiled.
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrevane::capture {
+namespace ostrevane::vr {
 
 struct guid {
   std::uint32_t data1 = 0;
@@ -82,16 +83,4 @@ consteval guid mustGUID(std::string_view text) {
   return r.value;
 }
 
-// The interfaces of the window capture that are asked for by identifier.
-inline constexpr guid IID_IGraphicsCaptureItemInterop = mustGUID("{3628E81B-3CAC-4C60-B7F4-23CE0E0C3356}");
-inline constexpr guid IID_IGraphicsCaptureItem = mustGUID("{79C3F95B-31F7-4EC2-A464-632EF5D30760}");
-inline constexpr guid IID_IDirect3D11CaptureFramePoolStatics2 = mustGUID("{589B103F-6BBC-5DF5-A991-02E28B3B66D5}");
-inline constexpr guid IID_IGraphicsCaptureSession2 = mustGUID("{2C39AE40-7D2E-5044-804E-8B6799D4CF9E}");
-inline constexpr guid IID_IGraphicsCaptureSession3 = mustGUID("{F2CDD966-22AE-5EA1-9596-3A289344C3BE}");
-inline constexpr guid IID_IDirect3DDxgiInterfaceAccess = mustGUID("{A9B3D012-3DF2-4EE3-B8D1-8695F457D3C1}");
-inline constexpr guid IID_ID3D11Texture2D = mustGUID("{6F15AAF2-D208-4E89-9AB4-489535D34F9C}");
-inline constexpr guid IID_IDXGIDevice = mustGUID("{54EC77FA-1377-44E6-8C32-88FD5F44C84C}");
-inline constexpr guid IID_IDirect3DDevice = mustGUID("{A37624AB-8D5F-4650-9D3E-9EAE3D9BC670}");
-inline constexpr guid IID_IClosable = mustGUID("{30D5A829-7FA4-4026-83BB-D75BAE4EA99E}");
-
-}  // namespace ostrevane::capture
+}  // namespace ostrevane::vr
