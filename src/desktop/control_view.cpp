@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/unicase.h"
+#include "desktop/keys.h"
 #include "ui/panel_specs.h"
 #include "vr/version.h"
 
@@ -63,13 +64,15 @@ std::string hintLine(std::string_view joyMsg, int selected) {
 }
 
 std::string panelRowName(int row) {
-  std::string digit = row < 9 ? std::string(1, static_cast<char>('1' + row)) : row == 9 ? "0" : "\u00b7";
+  std::string digit = row < kDigitZeroRow    ? std::string(1, static_cast<char>('1' + row))
+                      : row == kDigitZeroRow ? "0"
+                                             : "\u00b7";
   return digit + "  " + std::string(ui::PanelSpecs[row].Title);
 }
 
 std::string autoLabel(int ctx, int manual) {
   std::string label(kContextNames[static_cast<std::size_t>(ctx) % kContextNames.size()]);
-  if (manual != 0) label += " (BUTTON)";
+  if (manual != ui::kContextAuto) label += " (BUTTON)";
   return label;
 }
 
