@@ -102,7 +102,7 @@ ui::ControlView buildView(vr::app& a, int w, int h, double dpi, vr::steadyTime n
                              found != cfg.Panels.end() && found->second.On, a.rt[i].state, a.rt[i].shown});
     }
     if (view.Selected >= 0 && view.Selected < ui::kPanelCount) view.Preview = a.rt[view.Selected].img;
-    for (const vr::perfRow& row : a.perf) view.Perf.push_back({row.label, row.value, row.level});
+    view.Perf = a.perf;
     values.upd = a.upd.Get();
     view.Update = updateBadge(values.upd, a.upd.Available() != nullptr);
     values.learning = now < a.learning;

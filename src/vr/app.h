@@ -51,15 +51,6 @@ extern std::mutex drawMu;
 
 using steadyTime = std::chrono::steady_clock::time_point;
 
-// One row of the performance figures the control window lists.
-struct perfRow {
-  std::string label;
-  std::string value;
-  std::string level;  // "good", "warn" or empty
-
-  bool operator==(const perfRow&) const = default;
-};
-
 // What the screen panel shows: a window, a monitor, or nothing.
 struct screenTarget {
   std::uintptr_t hwnd = 0;  // the window; 0 for a monitor target or none
@@ -146,7 +137,7 @@ struct app {
   bool vrGood = false;                  // mu
   std::array<panelRT, ui::kPanelCount> rt;
   int ctx = ui::kContextAuto;           // mu: the ui::VRContext of the panel loop's last render pass
-  std::vector<perfRow> perf;            // mu: the panel loop's performance rows
+  std::vector<ui::PerfRow> perf;        // mu: the panel loop's performance rows
   ui::ControlHits hits;                 // mu: the clickable rectangles of the last paint
   steadyTime learning{};                // mu: joystick learning lasts while now is before it
   std::string joyMsg;                   // mu: the joystick message shown in the control window
