@@ -28,25 +28,20 @@ int fsyncRetried(int fd) {
   return rc;
 }
 
-bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
+}  // namespace
+
+bool FlushedWrite(const std::filesystem::path& file, std::string_view data) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = writeAll(fd, data) && fsyncRetried(fd) == 0;
   return ::close(fd) == 0 && ok;
 }
 
-void flushFolder(const std::filesystem::path& dir) {
+void FlushFolder(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)fsyncRetried(fd);
   ::close(fd);
-}
-
-}  // namespace
-
-const WriteSteps& SystemWriteSteps() {
-  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder};
-  return steps;
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {

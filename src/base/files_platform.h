@@ -17,7 +17,10 @@ struct WriteSteps {
   std::function<void(const std::filesystem::path& dir)> flushFolder;
 };
 
+// The system's steps: FlushedWrite, RenameOver (files.h) and FlushFolder.
 const WriteSteps& SystemWriteSteps();
+bool FlushedWrite(const std::filesystem::path& file, std::string_view data);
+void FlushFolder(const std::filesystem::path& dir);
 
 // WriteFileAtomic over the given steps: data to path + ".tmp", flushed, then renamed
 // over path, then the folder flushed; a failed step removes the temporary file.
