@@ -157,20 +157,29 @@ bool Read(Value v, bool& out);
 bool Read(Value v, double& out);
 bool Read(Value v, std::string& out);
 
-template <std::integral T>
-  requires(!std::same_as<T, bool>)
-bool Read(Value v, T& out) {
-  if (v.IsNull()) return true;
+namespace detail {
+// Stores the integer literal that from holds (a Value, or a Number of json_scan.h) into
+// out when it is within T's range; otherwise gives false and leaves out untouched.
+template <std::integral T, typename Source>
+bool StoreInteger(const Source& from, T& out) {
   if constexpr (std::is_signed_v<T>) {
-    std::optional<std::int64_t> i = v.AsInt64();
+    std::optional<std::int64_t> i = from.AsInt64();
     if (!i || !std::in_range<T>(*i)) return false;
     out = static_cast<T>(*i);
   } else {
-    std::optional<std::uint64_t> u = v.AsUint64();
+    std::optional<std::uint64_t> u = from.AsUint64();
     if (!u || !std::in_range<T>(*u)) return false;
     out = static_cast<T>(*u);
   }
   return true;
+}
+}  // namespace detail
+
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+bool Read(Value v, T& out) {
+  if (v.IsNull()) return true;
+  return detail::StoreInteger(v, out);
 }
 
 // A present value sets the optional; null leaves it as it was.

@@ -100,16 +100,7 @@ bool Read(Scanner& s, T& out) {
   Number n;
   Got got = s.Num(n);
   if (got != Got::Value) return got == Got::Null;
-  if constexpr (std::is_signed_v<T>) {
-    std::optional<std::int64_t> i = n.AsInt64();
-    if (!i || !std::in_range<T>(*i)) return false;
-    out = static_cast<T>(*i);
-  } else {
-    std::optional<std::uint64_t> u = n.AsUint64();
-    if (!u || !std::in_range<T>(*u)) return false;
-    out = static_cast<T>(*u);
-  }
-  return true;
+  return detail::StoreInteger(n, out);
 }
 
 template <typename T>
