@@ -17,7 +17,8 @@
 namespace ostrevane::desktop {
 
 // The AUTO panel's context labels by ui::VRContext.
-inline constexpr std::array<std::string_view, ui::kContextCount> kContextNames = {"AUTO", "EXPLORATION", "COMBAT", "TRADE", "HIDDEN"};
+inline constexpr std::array<std::string_view, ui::kContextCount> kContextNames = {"AUTO", "EXPLORATION", "COMBAT",
+                                                                                 "TRADE", "HIDDEN"};
 
 // The 18 settings rows with the values of this paint.
 struct rowValues {

@@ -383,7 +383,8 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     SetWindowPlacement(hwnd, &wp);
   }
 
-  static const auto setAttribute = base::SystemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
+  static const auto setAttribute =
+      base::SystemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
   if (setAttribute != nullptr) {
     BOOL dark = TRUE;
     setAttribute(hwnd, 20, &dark, sizeof dark);
