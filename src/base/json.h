@@ -10,6 +10,12 @@
 //   - strings are valid UTF-8: broken bytes of the input read as U+FFFD.
 // Syntax errors are values, never exceptions.
 //
+// Which reader: this one builds the whole document first, so a value can be looked at
+// more than once, in any order, by key (Find) or by index; use it for the snapshot files,
+// the settings, the pins, the update feed and the lookup replies. The scanner of
+// json_scan.h reads in one pass without building anything or keeping what it passed;
+// use it where a text is read once, front to back, and speed matters: the journal lines.
+//
 //   auto doc = json::Parse(line);
 //   if (!doc) return;                      // doc.error(): "invalid JSON at byte 7: syntax error"
 //   json::Fields f(doc->root());

@@ -5,6 +5,11 @@
 // (exact 64-bit integers, doubles to full precision, U+FFFD for broken UTF-8 and lone
 // surrogate escapes), and its Read overloads keep the binder's rules.
 //
+// Which reader: this one, where a text is read once, front to back, and speed matters
+// (every journal line goes through it); each value can be looked at only as it comes.
+// Where a value is needed again, out of order or by key after the rest, build the
+// document of json.h instead (the snapshots, the settings, the replies).
+//
 //   json::Scanner s(line);
 //   bool ok = json::Members(s, [&](std::string_view key) {
 //     if (key == "StarSystem") return json::Read(s, rec.system);
