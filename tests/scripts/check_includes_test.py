@@ -1,7 +1,8 @@
 """The include check passes a tree whose files include only what their libraries link,
 and fails, naming file and line, on each include that reaches past that: above its
 library, through another library's private link, from a header held to a lower library
-of its folder, or from a test's helper header.
+of its folder, or from a test's helper header. A library's source that a test program
+compiles as well is held to its library, not to that program.
 
 The fixture is a small CMake project, configured once with the project's own
 cmake/link_graph.cmake, so the graph the check reads is the one CMake writes.
@@ -37,6 +38,8 @@ add_executable(top_tests tests/top/top_test.cpp)
 target_link_libraries(top_tests PRIVATE top support)
 add_executable(low_tests tests/low/low_test.cpp)
 target_link_libraries(low_tests PRIVATE low)
+# A program that compiles a library's source itself, linking nothing.
+add_executable(top_fuzz tests/fuzz/top_fuzz.cpp src/top/top.cpp)
 include({graph})
 """
 
@@ -62,6 +65,7 @@ TREE = {
     "tests/top/top_fixture.h": '#include "support/support.h"\n#include "top/top.h"\n',
     "tests/top/top_test.cpp": '#include "top/top_fixture.h"\n#include "top/top.h"\n',
     "tests/low/low_test.cpp": '#include "low/low.h"\n',
+    "tests/fuzz/top_fuzz.cpp": '#include "top/top.h"\n',
 }
 
 
@@ -120,6 +124,9 @@ class IncludeCheck(unittest.TestCase):
             ("a test reaches only what its package links publicly",
              {"tests/top/top_test.cpp": '#include "top/top_fixture.h"\n#include "mid/mid.h"\n'},
              ['tests/top/top_test.cpp:2: includes "mid/mid.h" of mid, which top_tests does not link']),
+            ("a program that compiles a library's source reaches no further for it",
+             {"tests/fuzz/top_fuzz.cpp": '#include "top/top.h"\n#include "mid/mid.h"\n'},
+             ['tests/fuzz/top_fuzz.cpp:2: includes "mid/mid.h" of mid, which top_fuzz does not link']),
             ("a test reaches only the support it links",
              {"tests/low/low_test.cpp": '#include "low/low.h"\n#include "support/support.h"\n'},
              ['tests/low/low_test.cpp:2: includes "support/support.h" of support, which low_tests does not link']),
