@@ -38,6 +38,11 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view data, c
   return true;
 }
 
+const WriteSteps& SystemWriteSteps() {
+  static const WriteSteps steps{FlushedWrite, RenameOver, FlushFolder, RenameNew};
+  return steps;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
   return writeFileAtomic(path, data, SystemWriteSteps());
 }

@@ -29,14 +29,16 @@ int fsyncRetried(int fd) {
   return rc;
 }
 
-bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
+}  // namespace
+
+bool FlushedWrite(const std::filesystem::path& file, std::string_view data) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = writeAll(fd, data) && fsyncRetried(fd) == 0;
   return ::close(fd) == 0 && ok;
 }
 
-bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: nothing else renames in the program's folder.
@@ -45,18 +47,11 @@ bool renameNew(const std::filesystem::path& from, const std::filesystem::path& t
   return RenameOver(from, to);
 }
 
-void flushFolder(const std::filesystem::path& dir) {
+void FlushFolder(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)fsyncRetried(fd);
   ::close(fd);
-}
-
-}  // namespace
-
-const WriteSteps& SystemWriteSteps() {
-  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder, renameNew};
-  return steps;
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {

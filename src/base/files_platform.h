@@ -19,7 +19,11 @@ struct WriteSteps {
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> renameNew;
 };
 
+// The system's steps: FlushedWrite, RenameOver (files.h), FlushFolder and RenameNew.
 const WriteSteps& SystemWriteSteps();
+bool FlushedWrite(const std::filesystem::path& file, std::string_view data);
+void FlushFolder(const std::filesystem::path& dir);
+bool RenameNew(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // WriteFileAtomic over the given steps: data to path + ".tmp", flushed, then renamed
 // over path, then the folder flushed; a failed step removes the temporary file.

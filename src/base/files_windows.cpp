@@ -6,9 +6,8 @@
 #include "base/files_platform.h"
 
 namespace ostrevane::base {
-namespace {
 
-bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
+bool FlushedWrite(const std::filesystem::path& file, std::string_view data) {
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
@@ -22,17 +21,10 @@ bool writeFlushed(const std::filesystem::path& file, std::string_view data) {
   return CloseHandle(h) && ok;
 }
 
-void flushFolder(const std::filesystem::path&) {}  // the rename goes through to the disk
+void FlushFolder(const std::filesystem::path&) {}  // the rename goes through to the disk
 
-bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameNew(const std::filesystem::path& from, const std::filesystem::path& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;  // refuses an existing target
-}
-
-}  // namespace
-
-const WriteSteps& SystemWriteSteps() {
-  static const WriteSteps steps{writeFlushed, RenameOver, flushFolder, renameNew};
-  return steps;
 }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {

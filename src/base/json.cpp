@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/hex.h"
 #include "base/unicase.h"
 #include "base/utf.h"
 
@@ -206,20 +207,12 @@ std::uint32_t ChildCount(const Node& n) {
   return n.kind == Kind::Array || n.kind == Kind::Object ? n.length : 0;
 }
 
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The code unit of a \uXXXX escape starting at text[i], or -1.
 int EscapedUnit(std::string_view text, std::size_t i) {
   if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
   int unit = 0;
   for (std::size_t k = i + 2; k < i + 6; ++k) {
-    int h = HexValue(text[k]);
+    int h = HexDigitValue(text[k]);
     if (h < 0) return -1;
     unit = unit * 16 + h;
   }

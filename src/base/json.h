@@ -10,6 +10,12 @@
 //   - strings are valid UTF-8: broken bytes of the input read as U+FFFD.
 // Syntax errors are values, never exceptions.
 //
+// Which reader: this one builds the whole document first, so a value can be looked at
+// more than once, in any order, by key (Find) or by index; use it for the snapshot files,
+// the settings, the pins, the update feed and the lookup replies. The scanner of
+// json_scan.h reads in one pass without building anything or keeping what it passed;
+// use it where a text is read once, front to back, and speed matters: the journal lines.
+//
 //   auto doc = json::Parse(line);
 //   if (!doc) return;                      // doc.error(): "invalid JSON at byte 7: syntax error"
 //   json::Fields f(doc->root());
@@ -157,20 +163,29 @@ bool Read(Value v, bool& out);
 bool Read(Value v, double& out);
 bool Read(Value v, std::string& out);
 
-template <std::integral T>
-  requires(!std::same_as<T, bool>)
-bool Read(Value v, T& out) {
-  if (v.IsNull()) return true;
+namespace detail {
+// Stores the integer literal that from holds (a Value, or a Number of json_scan.h) into
+// out when it is within T's range; otherwise gives false and leaves out untouched.
+template <std::integral T, typename Source>
+bool StoreInteger(const Source& from, T& out) {
   if constexpr (std::is_signed_v<T>) {
-    std::optional<std::int64_t> i = v.AsInt64();
+    std::optional<std::int64_t> i = from.AsInt64();
     if (!i || !std::in_range<T>(*i)) return false;
     out = static_cast<T>(*i);
   } else {
-    std::optional<std::uint64_t> u = v.AsUint64();
+    std::optional<std::uint64_t> u = from.AsUint64();
     if (!u || !std::in_range<T>(*u)) return false;
     out = static_cast<T>(*u);
   }
   return true;
+}
+}  // namespace detail
+
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+bool Read(Value v, T& out) {
+  if (v.IsNull()) return true;
+  return detail::StoreInteger(v, out);
 }
 
 // A present value sets the optional; null leaves it as it was.

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/hex.h"
 #include "base/utf.h"
 
 namespace ostrevane::base::json {
@@ -17,17 +18,10 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The code unit of the four hex digits at p (known to be hex digits).
 unsigned unitAt(const char* p) {
   unsigned unit = 0;
-  for (int k = 0; k < 4; ++k) unit = unit * 16 + static_cast<unsigned>(hexValue(p[k]));
+  for (int k = 0; k < 4; ++k) unit = unit * 16 + static_cast<unsigned>(HexDigitValue(p[k]));
   return unit;
 }
 
@@ -192,7 +186,7 @@ void Scanner::white() {
     if (c == 'u') {
       if (end_ - p < 6) return fail();
       for (int k = 2; k < 6; ++k)
-        if (hexValue(p[k]) < 0) return fail();
+        if (HexDigitValue(p[k]) < 0) return fail();
       p += 6;
     } else if (c == '"' || c == '\\' || c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' ||
                c == 't') {

@@ -5,6 +5,11 @@
 // (exact 64-bit integers, doubles to full precision, U+FFFD for broken UTF-8 and lone
 // surrogate escapes), and its Read overloads keep the binder's rules.
 //
+// Which reader: this one, where a text is read once, front to back, and speed matters
+// (every journal line goes through it); each value can be looked at only as it comes.
+// Where a value is needed again, out of order or by key after the rest, build the
+// document of json.h instead (the snapshots, the settings, the replies).
+//
 //   json::Scanner s(line);
 //   bool ok = json::Members(s, [&](std::string_view key) {
 //     if (key == "StarSystem") return json::Read(s, rec.system);
@@ -101,16 +106,7 @@ bool Read(Scanner& s, T& out) {
   Number n;
   Got got = s.Num(n);
   if (got != Got::Value) return got == Got::Null;
-  if constexpr (std::is_signed_v<T>) {
-    std::optional<std::int64_t> i = n.AsInt64();
-    if (!i || !std::in_range<T>(*i)) return false;
-    out = static_cast<T>(*i);
-  } else {
-    std::optional<std::uint64_t> u = n.AsUint64();
-    if (!u || !std::in_range<T>(*u)) return false;
-    out = static_cast<T>(*u);
-  }
-  return true;
+  return detail::StoreInteger(n, out);
 }
 
 template <typename T>

@@ -1,7 +1,6 @@
 #include "capture/launchers.h"
 
-#include "update/command_line.h"
-
+#include "base/command_line.h"
 
 namespace ostrevane::capture {
 namespace {
@@ -88,18 +87,18 @@ processStart startFor(const std::string& path, const std::string& argument, cons
   processStart s;
   if (isAddress(path)) {
     s.application = systemFolder + "\\rundll32.exe";
-    s.commandLine = update::QuotedArgument(s.application);
+    s.commandLine = base::QuoteArgumentAlways(s.application);
     for (std::string_view part : {std::string_view("url.dll,FileProtocolHandler"), std::string_view(path)}) {
       s.commandLine += ' ';
-      s.commandLine += update::QuotedArgument(part);
+      s.commandLine += base::QuoteArgumentAlways(part);
     }
     return s;
   }
   s.application = path;
-  s.commandLine = update::QuotedArgument(path);
+  s.commandLine = base::QuoteArgumentAlways(path);
   if (!argument.empty()) {
     s.commandLine += ' ';
-    s.commandLine += update::QuotedArgument(argument);
+    s.commandLine += base::QuoteArgumentAlways(argument);
   }
   const std::size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos) s.folder = path.substr(0, cut == 2 && path[1] == ':' ? 3 : cut);

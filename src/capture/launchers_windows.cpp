@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/dynamic_library.h"
 #include "base/sleep.h"
 #include "base/utf.h"
 #include "capture/launchers.h"
-#include "vr/dynamic_library.h"
 
 namespace ostrevane::capture {
 namespace {
@@ -75,7 +75,7 @@ std::expected<void, std::string> startDetached(const std::string& path, const st
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    return std::unexpected("couldn't start " + how.application + ": " + vr::systemErrorText(GetLastError()));
+    return std::unexpected("couldn't start " + how.application + ": " + base::SystemErrorText(GetLastError()));
   }
   CloseHandle(process.hThread);
   // Wait for it in the background, so that its handle is let go when it ends.

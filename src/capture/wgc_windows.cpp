@@ -1,5 +1,6 @@
 #include "capture/wgc.h"
-#include "vr/dynamic_library.h"
+
+#include "base/dynamic_library.h"
 
 namespace ostrevane::capture {
 namespace {
@@ -9,12 +10,12 @@ namespace {
 template <typename Fn>
 optionalProc<Fn> lookUp(const char* library, const char* name) {
   optionalProc<Fn> proc;
-  auto loaded = vr::loadSystemLibrary(library);
+  auto loaded = base::LoadSystemLibrary(library);
   if (!loaded) {
     proc.missing = "couldn't load " + std::string(library) + ": " + loaded.error();
     return proc;
   }
-  auto found = vr::findProcedure(*loaded, name);
+  auto found = base::FindProcedure(*loaded, name);
   if (!found) {
     proc.missing = found.error();
     return proc;

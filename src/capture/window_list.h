@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "capture/screen_state.h"
+#include "ui/panel_specs.h"
 #include "vr/app.h"
 
 namespace ostrevane::capture {
 
 // The picker keeps this many windows (and draws at most 12 of them).
 inline constexpr std::size_t kScreenSources = 14;
-inline constexpr int kScreenRow = 12;
+inline constexpr int kScreenRow = ui::kPanelScreen;
 
 using windowList = std::vector<vr::screenTarget>;
 using windowsFn = std::function<windowList()>;

@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include "base/dynamic_library.h"
 #include "base/utf.h"
 #include "capture/window_list.h"
-#include "vr/dynamic_library.h"
 
 namespace ostrevane::capture {
 
@@ -17,7 +17,7 @@ std::vector<screenMonitor> monitorResults;
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 
 DwmGetWindowAttributeFn dwmGetWindowAttribute() {
-  static const auto fn = vr::systemProcedure<DwmGetWindowAttributeFn>("dwmapi.dll", "DwmGetWindowAttribute");
+  static const auto fn = base::SystemProcedure<DwmGetWindowAttributeFn>("dwmapi.dll", "DwmGetWindowAttribute");
   return fn;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/unicase.h"
+#include "desktop/keys.h"
 #include "ui/panel_specs.h"
 #include "vr/version.h"
 
@@ -63,13 +64,15 @@ std::string hintLine(std::string_view joyMsg, int selected) {
 }
 
 std::string panelRowName(int row) {
-  std::string digit = row < 9 ? std::string(1, static_cast<char>('1' + row)) : row == 9 ? "0" : "\u00b7";
+  std::string digit = row < kDigitZeroRow    ? std::string(1, static_cast<char>('1' + row))
+                      : row == kDigitZeroRow ? "0"
+                                             : "\u00b7";
   return digit + "  " + std::string(ui::PanelSpecs[row].Title);
 }
 
 std::string autoLabel(int ctx, int manual) {
   std::string label(kContextNames[static_cast<std::size_t>(ctx) % kContextNames.size()]);
-  if (manual != 0) label += " (BUTTON)";
+  if (manual != ui::kContextAuto) label += " (BUTTON)";
   return label;
 }
 
@@ -99,7 +102,7 @@ ui::ControlView buildView(vr::app& a, int w, int h, double dpi, vr::steadyTime n
                              found != cfg.Panels.end() && found->second.On, a.rt[i].state, a.rt[i].shown});
     }
     if (view.Selected >= 0 && view.Selected < ui::kPanelCount) view.Preview = a.rt[view.Selected].img;
-    for (const vr::perfRow& row : a.perf) view.Perf.push_back({row.label, row.value, row.level});
+    view.Perf = a.perf;
     values.upd = a.upd.Get();
     view.Update = updateBadge(values.upd, a.upd.Available() != nullptr);
     values.learning = now < a.learning;

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/panels.h"
 #include "update/updater.h"
 #include "vr/app.h"
 
 namespace ostrevane::desktop {
 
-// The AUTO panel's context labels by context number.
-inline constexpr std::array<std::string_view, 5> kContextNames = {"AUTO", "EXPLORATION", "COMBAT", "TRADE", "HIDDEN"};
+// The AUTO panel's context labels by ui::VRContext.
+inline constexpr std::array<std::string_view, ui::kContextCount> kContextNames = {"AUTO", "EXPLORATION", "COMBAT",
+                                                                                 "TRADE", "HIDDEN"};
 
 // The 18 settings rows with the values of this paint.
 struct rowValues {

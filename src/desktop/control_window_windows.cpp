@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/dynamic_library.h"
 #include "base/format.h"
 #include "base/utf.h"
 #include "desktop/clicks.h"
@@ -21,7 +22,6 @@
 #include "desktop/window_rules.h"
 #include "gfx/icon.h"
 #include "update/swap.h"
-#include "vr/dynamic_library.h"
 #include "vr/version.h"
 
 namespace ostrevane::desktop {
@@ -47,7 +47,7 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 
 double dpiFor(HWND hwnd) {
-  static const auto getDpi = vr::systemProcedure<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
+  static const auto getDpi = base::SystemProcedure<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
   if (hwnd == nullptr || getDpi == nullptr) return 96;
   UINT dpi = getDpi(hwnd);
   return dpi != 0 ? static_cast<double>(dpi) : 96;
@@ -348,7 +348,7 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&wc) == 0) a.log("RegisterClassExW failed: " + vr::systemErrorText(GetLastError()));
+  if (RegisterClassExW(&wc) == 0) a.log("RegisterClassExW failed: " + base::SystemErrorText(GetLastError()));
 
   vr::Config cfg;
   {
@@ -365,7 +365,7 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
                               static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
                               static_cast<int>(r.bottom - r.top), nullptr, nullptr, instance, nullptr);
   if (hwnd == nullptr) {
-    a.log("CreateWindowExW failed: " + vr::systemErrorText(GetLastError()));
+    a.log("CreateWindowExW failed: " + base::SystemErrorText(GetLastError()));
     return false;
   }
   a.hwnd = reinterpret_cast<std::uintptr_t>(hwnd);
@@ -383,7 +383,8 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     SetWindowPlacement(hwnd, &wp);
   }
 
-  static const auto setAttribute = vr::systemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
+  static const auto setAttribute =
+      base::SystemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");
   if (setAttribute != nullptr) {
     BOOL dark = TRUE;
     setAttribute(hwnd, 20, &dark, sizeof dark);

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/sleep.h"
-#include "ed/trim.h"
+#include "base/trim.h"
 
 namespace ostrevane::desktop {
 std::chrono::milliseconds joyTask::tick(vr::steadyTime now) {
@@ -68,7 +68,7 @@ std::chrono::milliseconds joyTask::tick(vr::steadyTime now) {
 
 void joyTask::learn(int id, int button, std::uint32_t bits) {
   joyIdentity who = dev_.ident(id).value_or(joyIdentity{});
-  std::string name(ed::TrimSpace(who.name));
+  std::string name(base::TrimAsciiSpace(who.name));
   {
     std::lock_guard lock(a_.mu);
     a_.cfg.JoyMid = who.mid;

@@ -50,7 +50,7 @@ keyAfter key(vr::app& a, int vk, bool shift, vr::steadyTime now) {
       saves = false;
       break;
     case kVk0:
-      a.selected = 9;
+      a.selected = kDigitZeroRow;
       saves = false;
       break;
     case kVkSpace:
@@ -118,7 +118,7 @@ keyAfter key(vr::app& a, int vk, bool shift, vr::steadyTime now) {
       saves = false;
       break;
     case kVkC:
-      a.manual = (a.manual + 1) % 5;
+      a.manual = vr::nextManualContext(a.manual);
       saves = false;
       break;
     case kVkL:

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "ui/panel_specs.h"
 #include "vr/app.h"
 
 namespace ostrevane::desktop {
@@ -40,6 +41,9 @@ enum vkey : int {
   kVkOemPlus = 187,
   kVkOemMinus = 189,
 };
+
+// Digits 1 to 9 select the first nine rows, 0 the tenth: the colony panel's.
+inline constexpr int kDigitZeroRow = ui::kPanelColony;
 
 inline constexpr double kStep = 0.02;      // metres per key press
 inline constexpr double kFineStep = 0.005;  // while Shift is held

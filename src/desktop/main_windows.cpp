@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/dynamic_library.h"
 #include "base/files.h"
 #include "base/format.h"
 #include "base/user_files.h"
@@ -29,7 +30,6 @@
 #include "update/swap.h"
 #include "vr/app.h"
 #include "vr/config.h"
-#include "vr/dynamic_library.h"
 #include "vr/log.h"
 #include "vr/panel_loop.h"
 #include "vr/version.h"
@@ -61,7 +61,7 @@ bool handedToRunning() {
 }
 
 void becomeQuiet() {
-  if (auto setDpiAwareness = vr::systemProcedure<SetDpiAwarenessFn>("user32.dll", "SetProcessDpiAwarenessContext")) {
+  if (auto setDpiAwareness = base::SystemProcedure<SetDpiAwarenessFn>("user32.dll", "SetProcessDpiAwarenessContext")) {
     setDpiAwareness(kPerMonitorV2);
   }
   SetPriorityClass(GetCurrentProcess(), kBelowNormal);

@@ -66,7 +66,7 @@ bool pinsTask::pass() {
   return true;
 }
 
-bool sleepFor(std::stop_token stop, std::chrono::milliseconds d) { return base::SleepUnlessStopped(d, stop); }
+bool stoppableSleep(std::stop_token stop, std::chrono::milliseconds d) { return base::SleepUnlessStopped(d, stop); }
 
 void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop) {
   journalTask task(a, w, std::move(dir));
@@ -76,7 +76,7 @@ void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_t
     next += kJournalPeriod;
     auto now = std::chrono::steady_clock::now();
     if (next < now) next = now;
-    if (!sleepFor(stop, std::chrono::duration_cast<std::chrono::milliseconds>(next - now))) return;
+    if (!stoppableSleep(stop, std::chrono::duration_cast<std::chrono::milliseconds>(next - now))) return;
   }
 }
 

@@ -70,13 +70,14 @@ class pinsTask {
 
 // Sleeps for a while unless stop comes first; false once stop was requested.
 using sleeper = std::function<bool(std::stop_token, std::chrono::milliseconds)>;
-bool sleepFor(std::stop_token stop, std::chrono::milliseconds d);
+// The tasks' own sleeper, base::SleepUnlessStopped (base::SleepFor cannot be stopped).
+bool stoppableSleep(std::stop_token stop, std::chrono::milliseconds d);
 
 // The task bodies; each runs until stop is requested.
 void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop);
-void pinsLoop(vr::app& a, std::filesystem::path file, std::stop_token stop, const sleeper& sleep = sleepFor);
+void pinsLoop(vr::app& a, std::filesystem::path file, std::stop_token stop, const sleeper& sleep = stoppableSleep);
 // Waits 120 s, then starts a quiet check every 3 hours; repaint runs when the
 // check's release changed.
-void updateLoop(vr::app& a, update::OnChange repaint, std::stop_token stop, const sleeper& sleep = sleepFor);
+void updateLoop(vr::app& a, update::OnChange repaint, std::stop_token stop, const sleeper& sleep = stoppableSleep);
 
 }  // namespace ostrevane::desktop

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "base/unicase.h"
+#include "base/words.h"
 #include "ed/engineering_data.h"
 #include "ed/materials_data.h"
-#include "ed/words.h"
 
 namespace ostrevane::ed {
 
@@ -130,9 +130,9 @@ std::vector<SearchRow> EngSearch(std::span<const blueprintRec> rows, std::string
                                  int64_t limit) {
   std::string lowered = base::ToLower(query);
   std::vector<std::string> words;
-  for (std::string_view word : splitWords(lowered)) words.emplace_back(word);
+  for (std::string_view word : base::SplitWords(lowered)) words.emplace_back(word);
   if (words.empty()) return {};
-  std::string phrase(trimSpace(lowered));
+  std::string phrase(base::TrimUnicodeSpace(lowered));
 
   std::vector<hit> hits;
   std::map<std::string, std::size_t, std::less<>> byKey;  // "cat|group|type|name" -> hits index

@@ -108,138 +108,168 @@ struct rawBody {
   std::optional<int64_t> AsInt64() const { return ID; }
 };
 
-// The decoded journal event.
+// The decoded journal event. Each field reads the key of its own name, and a field
+// ending in Loc the key ending in _Localised (ShipLoc: "Ship_Localised"); a comment
+// names the key where it is another.
 struct ev {
-  base::Time Timestamp;              // "timestamp"
-  std::string Event;                 // "event"
-  std::optional<int64_t> Part;       // "part" of "Fileheader": 2 and above continue a session
-  std::string Name;                  // "Name"
-  std::string Ship;                  // "Ship"
-  int64_t ShipID = 0;                // "ShipID"
-  std::string ShipLoc;               // "Ship_Localised"
-  double FuelLevel = 0;              // "FuelLevel"
-  double MaxJump = 0;                // "MaxJumpRange"
-  int64_t CargoCap = 0;              // "CargoCapacity"
-  std::optional<double> FuelCap;     // "Main" of "FuelCapacity" when that is an object whose
-                                     // "Main" reads (0 without one); absent for anything else
-  std::string StarSystem;            // "StarSystem"
-  int64_t SystemAddress = 0;         // "SystemAddress"
-  Vec3 StarPos{};                    // "StarPos"
-  int64_t Population = 0;            // "Population"
-  std::string StarClass;             // "StarClass"
-  double FuelUsed = 0;               // "FuelUsed"
-  rawBody Body;                      // "Body", of any kind
-  bool Docked = false;               // "Docked"
-  std::string StationName;           // "StationName"
-  std::string JumpType;              // "JumpType"
-  double Total = 0;                  // "Total"
-  double Amount = 0;                 // "Amount"
-  std::string ScanType;              // "ScanType"
-  std::string BodyName;              // "BodyName"
-  int64_t BodyID = 0;                // "BodyID"
-  double DistLS = 0;                 // "DistanceFromArrivalLS"
-  std::string StarType;              // "StarType"
-  double StellarMass = 0;            // "StellarMass"
-  std::string PlanetClass;           // "PlanetClass"
-  std::string TerraformState;        // "TerraformState"
-  bool Landable = false;             // "Landable"
-  double MassEM = 0;                 // "MassEM"
-  bool WasDiscovered = false;        // "WasDiscovered"
-  bool WasMapped = false;            // "WasMapped"
-  std::optional<bool> WasFootfalled; // "WasFootfalled"
-  int64_t BodyCount = 0;             // "BodyCount"
-  std::string SystemName;            // "SystemName"
-  int64_t ProbesUsed = 0;            // "ProbesUsed"
-  int64_t Efficiency = 0;            // "EfficiencyTarget"
-  std::vector<signalCount> Signals;  // "Signals"
-  std::vector<genusName> Genuses;    // "Genuses"
-  std::vector<systemRef> Discovered; // "Discovered"; body-name strings are skipped
-  std::vector<std::string> Systems;  // "Systems"
-  std::string Genus;                 // "Genus"
-  std::string GenusLoc;              // "Genus_Localised"
-  std::string SpeciesLoc;            // "Species_Localised"
-  std::string VariantLoc;            // "Variant_Localised"
-  std::optional<int64_t> Combat;     // "Combat"
-  std::optional<int64_t> Trade;      // "Trade"
-  std::optional<int64_t> Explore;    // "Explore"
-  std::optional<int64_t> Soldier;    // "Soldier"
-  std::optional<int64_t> Exobiologist; // "Exobiologist"
-  std::optional<int64_t> Empire;     // "Empire"
-  std::optional<int64_t> Federation; // "Federation"
-  std::optional<int64_t> CQC;        // "CQC"
-  int64_t Reward = 0;                // "Reward"
-  int64_t TotalReward = 0;           // "TotalReward"
-  bool TargetLocked = false;         // "TargetLocked"
-  int64_t ScanStage = 0;             // "ScanStage"
-  std::string PilotNameLoc;          // "PilotName_Localised"
-  std::string PilotRank;             // "PilotRank"
-  double ShieldHealth = 0;           // "ShieldHealth"
-  double HullHealth = 0;             // "HullHealth"
-  std::string LegalStatus;           // "LegalStatus"
-  int64_t BountyAmt = 0;             // "Bounty"
-  std::string Faction;               // "Faction"
-  std::string Target;                // "Target"
-  std::string TargetLoc;             // "Target_Localised"
-  std::string VictimFaction;         // "VictimFaction"
-  std::string VictimFactionLoc;      // "VictimFaction_Localised"
-  std::string Victim;                // "Victim"
-  std::optional<int64_t> CombatRank; // "CombatRank"
-  int64_t MarketID = 0;              // "MarketID"
-  std::string Type;                  // "Type"
-  std::string TypeLoc;               // "Type_Localised"
-  int64_t Count = 0;                 // "Count"
-  int64_t TotalCost = 0;             // "TotalCost"
-  double BrokerPct = 0;              // "BrokerPercentage"
-  uint64_t MissionID = 0;            // "MissionID"
-  std::string LocalisedName;         // "LocalisedName"
-  std::string TargetFaction;         // "TargetFaction"
-  std::string TargetTypeLoc;         // "TargetType_Localised"
-  int64_t KillCount = 0;             // "KillCount"
-  base::Time Expiry;                 // "Expiry"
-  bool Wing = false;                 // "Wing"
-  std::string DestinationSystem;     // "DestinationSystem"
-  std::string DestinationStation;    // "DestinationStation"
-  std::string DestinationSettlement; // "DestinationSettlement"
-  std::string NewDestinationStation; // "NewDestinationStation"
-  std::string NewDestinationSystem;  // "NewDestinationSystem"
-  std::string Commodity;             // "Commodity"
-  int64_t PassengerCount = 0;        // "PassengerCount"
-  std::string Donation;              // "Donation"
-  int64_t ItemsDelivered = 0;        // "ItemsDelivered"
-  int64_t TotalItemsToDeliver = 0;   // "TotalItemsToDeliver"
-  std::vector<missionRef> Active;    // "Active"
-  std::vector<missionRef> Complete;  // "Complete"
-  int64_t CarrierID = 0;             // "CarrierID"
-  std::string Callsign;              // "Callsign"
-  std::string DockingAccess;         // "DockingAccess"
-  base::Time DepartureTime;          // "DepartureTime"
-  carrierFinance Finance;            // "Finance"
-  carrierSpace SpaceUsage;           // "SpaceUsage"
-  std::vector<nameCount> Raw;        // "Raw"
-  std::vector<nameCount> Manufactured; // "Manufactured"
-  std::vector<nameCount> Encoded;    // "Encoded"
-  std::vector<nameCount> Ingredients; // "Ingredients"
-  std::vector<nameCount> Materials;  // "Materials"
-  matQty Paid;                       // "Paid"
-  matQty Received;                   // "Received"
-  std::string Species;               // "Species"
-  std::string Content;               // "Content"
-  std::string ContentLoc;            // "Content_Localised"
-  double Remaining = 0;              // "Remaining"
-  std::string MotherlodeMat;         // "MotherlodeMaterial"
-  std::string MotherlodeLoc;         // "MotherlodeMaterial_Localised"
-  std::vector<moduleRef> Modules;    // "Modules"
-  std::string Engineer;              // "Engineer"
-  looseStr Progress;                 // "Progress", lenient
-  int64_t Rank = 0;                  // "Rank"
-  std::vector<engineerRef> EngineersList; // "Engineers"
-  std::string StationType;           // "StationType"
-  std::string StationNameLoc;        // "StationName_Localised"
-  double ConstructionProgress = 0;   // "ConstructionProgress"
-  bool ConstructionComplete = false; // "ConstructionComplete"
-  bool ConstructionFailed = false;   // "ConstructionFailed"
-  std::vector<resourceNeed> ResourcesRequired; // "ResourcesRequired"
-  std::vector<contribution> Contributions;     // "Contributions"
+  // Every event.
+  base::Time Timestamp;  // "timestamp"
+  std::string Event;  // "event"
+
+  // The session, the ship and its loadout.
+  std::optional<int64_t> Part;  // "part" of "Fileheader": 2 and above continue a session
+  std::string Name;
+  std::string Ship;
+  int64_t ShipID = 0;
+  std::string ShipLoc;
+  double FuelLevel = 0;
+  double MaxJump = 0;  // "MaxJumpRange"
+  int64_t CargoCap = 0;  // "CargoCapacity"
+  // "Main" of "FuelCapacity" when that is an object whose "Main" reads (0 without one);
+  // absent for anything else.
+  std::optional<double> FuelCap;
+
+  // Location, jumps, docking and fuel.
+  std::string StarSystem;
+  int64_t SystemAddress = 0;
+  Vec3 StarPos{};
+  int64_t Population = 0;
+  std::string StarClass;
+  double FuelUsed = 0;
+  rawBody Body;  // of any kind: a name, or on an organic scan a body id
+  bool Docked = false;
+  std::string StationName;
+  std::string JumpType;
+  double Total = 0;
+  double Amount = 0;
+
+  // Scans of systems and bodies.
+  std::string ScanType;
+  std::string BodyName;
+  int64_t BodyID = 0;
+  double DistLS = 0;  // "DistanceFromArrivalLS"
+  std::string StarType;
+  double StellarMass = 0;
+  std::string PlanetClass;
+  std::string TerraformState;
+  bool Landable = false;
+  double MassEM = 0;
+  bool WasDiscovered = false;
+  bool WasMapped = false;
+  std::optional<bool> WasFootfalled;
+  int64_t BodyCount = 0;
+  std::string SystemName;
+  int64_t ProbesUsed = 0;
+  int64_t Efficiency = 0;  // "EfficiencyTarget"
+  std::vector<signalCount> Signals;
+  std::vector<genusName> Genuses;
+  std::vector<systemRef> Discovered;  // body-name strings are skipped
+  std::vector<std::string> Systems;
+
+  // Exobiology.
+  std::string Genus;
+  std::string GenusLoc;
+  std::string SpeciesLoc;
+  std::string VariantLoc;
+
+  // Ranks.
+  std::optional<int64_t> Combat;
+  std::optional<int64_t> Trade;
+  std::optional<int64_t> Explore;
+  std::optional<int64_t> Soldier;
+  std::optional<int64_t> Exobiologist;
+  std::optional<int64_t> Empire;
+  std::optional<int64_t> Federation;
+  std::optional<int64_t> CQC;
+
+  // Combat: bounties, bonds, targets and kills.
+  int64_t Reward = 0;
+  int64_t TotalReward = 0;
+  bool TargetLocked = false;
+  int64_t ScanStage = 0;
+  std::string PilotNameLoc;
+  std::string PilotRank;
+  double ShieldHealth = 0;
+  double HullHealth = 0;
+  std::string LegalStatus;
+  int64_t BountyAmt = 0;  // "Bounty"
+  std::string Faction;
+  std::string Target;
+  std::string TargetLoc;
+  std::string VictimFaction;
+  std::string VictimFactionLoc;
+  std::string Victim;
+  std::optional<int64_t> CombatRank;
+
+  // Market, cargo and vouchers.
+  int64_t MarketID = 0;
+  std::string Type;
+  std::string TypeLoc;
+  int64_t Count = 0;
+  int64_t TotalCost = 0;
+  double BrokerPct = 0;  // "BrokerPercentage"
+
+  // Missions.
+  uint64_t MissionID = 0;
+  std::string LocalisedName;
+  std::string TargetFaction;
+  std::string TargetTypeLoc;
+  int64_t KillCount = 0;
+  base::Time Expiry;
+  bool Wing = false;
+  std::string DestinationSystem;
+  std::string DestinationStation;
+  std::string DestinationSettlement;
+  std::string NewDestinationStation;
+  std::string NewDestinationSystem;
+  std::string Commodity;
+  int64_t PassengerCount = 0;
+  std::string Donation;
+  int64_t ItemsDelivered = 0;
+  int64_t TotalItemsToDeliver = 0;
+  std::vector<missionRef> Active;
+  std::vector<missionRef> Complete;
+
+  // Fleet carrier.
+  int64_t CarrierID = 0;
+  std::string Callsign;
+  std::string DockingAccess;
+  base::Time DepartureTime;
+  carrierFinance Finance;
+  carrierSpace SpaceUsage;
+
+  // Materials.
+  std::vector<nameCount> Raw;
+  std::vector<nameCount> Manufactured;
+  std::vector<nameCount> Encoded;
+  std::vector<nameCount> Ingredients;
+  std::vector<nameCount> Materials;
+  matQty Paid;
+  matQty Received;
+
+  // Mining.
+  std::string Species;  // of an organic scan
+  std::string Content;
+  std::string ContentLoc;
+  double Remaining = 0;
+  std::string MotherlodeMat;  // "MotherlodeMaterial"
+  std::string MotherlodeLoc;  // "MotherlodeMaterial_Localised"
+  std::vector<moduleRef> Modules;
+
+  // Engineers.
+  std::string Engineer;
+  looseStr Progress;  // lenient: a value of another kind leaves it empty
+  int64_t Rank = 0;
+  std::vector<engineerRef> EngineersList;  // "Engineers"
+
+  // Colonisation.
+  std::string StationType;
+  std::string StationNameLoc;
+  double ConstructionProgress = 0;
+  bool ConstructionComplete = false;
+  bool ConstructionFailed = false;
+  std::vector<resourceNeed> ResourcesRequired;
+  std::vector<contribution> Contributions;
 };
 
 // Binds the members of a journal line's object to e in one pass over the line; false

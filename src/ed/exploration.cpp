@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/saturate.h"
+#include "base/trim.h"
 #include "ed/event.h"
 #include "ed/state.h"
 #include "ed/values.h"
@@ -31,14 +32,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kShortCl
     {"Gas giant with water based life", "GG water life"},
     {"Gas giant with ammonia based life", "GG ammonia life"},
 }};
-
-// Trims the white space of ASCII from both ends.
-std::string_view trimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  std::size_t first = s.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
 
 // The current system when the event concerns it (no address, or the same one).
 System* eventSystem(State& s, const ev& e) {
@@ -120,7 +113,7 @@ std::string ShortPlanetClass(std::string_view planetClass) {
 
 std::string shortBodyName(std::string_view systemName, std::string_view bodyName) {
   if (systemName.empty() || !bodyName.starts_with(systemName)) return std::string(bodyName);
-  std::string_view rest = trimSpace(bodyName.substr(systemName.size()));
+  std::string_view rest = base::TrimAsciiSpace(bodyName.substr(systemName.size()));
   return rest.empty() ? "★" : std::string(rest);
 }
 

@@ -7,8 +7,8 @@
 #include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
+#include "ed/padding.h"
 #include "ed/state.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 

@@ -6,10 +6,10 @@
 #include "base/saturate.h"
 #include "base/unicase.h"
 #include "base/utf.h"
+#include "base/words.h"
 #include "ed/event.h"
 #include "ed/materials_data.h"
 #include "ed/state.h"
-#include "ed/words.h"
 
 namespace ostrevane::ed {
 
@@ -35,7 +35,7 @@ double Material::Fill() const {
   return Cap == 0 ? -1 : static_cast<double>(Count) / static_cast<double>(Cap);
 }
 
-std::string matKey(std::string_view name) { return base::ToLower(trimSpace(name)); }
+std::string matKey(std::string_view name) { return base::ToLower(base::TrimUnicodeSpace(name)); }
 
 int64_t MaterialCap(int64_t grade) {
   switch (grade) {

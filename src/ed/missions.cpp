@@ -8,11 +8,11 @@
 #include <tuple>
 
 #include "base/saturate.h"
+#include "base/trim.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/state.h"
 #include "ed/trade.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -60,7 +60,7 @@ bool servedBefore(const Mission& a, const Mission& b) {
 
 // The whole base-10 number of a text such as "\"575000\""; 0 when it holds none.
 int64_t wholeNumber(std::string_view text) {
-  text = TrimSpace(text);
+  text = base::TrimAsciiSpace(text);
   while (text.starts_with('"')) text.remove_prefix(1);
   while (text.ends_with('"')) text.remove_suffix(1);
   if (text.starts_with('+')) text.remove_prefix(1);
@@ -167,7 +167,7 @@ std::string stripTags(std::string_view text) {
       out.push_back(c);
     }
   }
-  return std::string(TrimSpace(out));
+  return std::string(base::TrimAsciiSpace(out));
 }
 
 void applyMission(State& s, const ev& e) {

@@ -5,8 +5,8 @@
 #include "base/json.h"
 #include "base/unicase.h"
 #include "ed/jsonread.h"
+#include "ed/padding.h"
 #include "ed/state.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 

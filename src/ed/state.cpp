@@ -1,9 +1,10 @@
 #include "ed/state.h"
 
+#include "base/trim.h"
 #include "ed/dispatch.h"
 #include "ed/event.h"
 #include "ed/locker.h"
-#include "ed/trim.h"
+#include "ed/padding.h"
 
 namespace ostrevane::ed {
 
@@ -32,7 +33,7 @@ void applyAll(State& s, std::string_view text, lockerBatch& lockers) {
   while (!text.empty()) {
     std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (!TrimSpace(line).empty()) {
+    if (!base::TrimAsciiSpace(line).empty()) {
       const std::string_view name = eventName(line);
       if (!holdLockerLine(s, lockers, name, line)) applyNamed(s, name, line);
     }

@@ -8,8 +8,8 @@
 #include "base/json.h"
 #include "ed/exobiology.h"
 #include "ed/jsonread.h"
+#include "ed/padding.h"
 #include "ed/state.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 

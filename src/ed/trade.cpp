@@ -5,11 +5,12 @@
 
 #include "base/json.h"
 #include "base/saturate.h"
+#include "base/trim.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/jsonread.h"
+#include "ed/padding.h"
 #include "ed/state.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 
@@ -110,7 +111,7 @@ bool readCargoItem(json::Value v, CargoItem& item) {
 }  // namespace
 
 std::string CommodityKey(std::string_view name) {
-  std::string key = base::ToLower(TrimSpace(name));
+  std::string key = base::ToLower(base::TrimAsciiSpace(name));
   std::string_view k = key;
   if (k.starts_with('$')) k.remove_prefix(1);
   if (k.ends_with(';')) k.remove_suffix(1);

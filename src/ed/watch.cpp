@@ -8,11 +8,11 @@
 #include "ed/gamefiles.h"
 #include "ed/journals.h"
 #include "ed/locker.h"
+#include "ed/padding.h"
 #include "ed/route.h"
 #include "ed/state.h"
 #include "ed/status.h"
 #include "ed/trade.h"
-#include "ed/trim.h"
 
 namespace ostrevane::ed {
 

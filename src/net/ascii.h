@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/trim.h"
+
 namespace ostrevane::net {
 
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -14,12 +16,7 @@ inline std::string AsciiLower(std::string_view s) {
   return out;
 }
 
-// s without blanks, tabs and line breaks at either end.
-inline std::string_view TrimBlanks(std::string_view s) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  std::size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
+// s without blanks, tabs and line breaks (" \t\r\n") at either end.
+inline std::string_view TrimBlanks(std::string_view s) { return base::TrimChars(s, " \t\r\n"); }
 
 }  // namespace ostrevane::net

@@ -87,6 +87,14 @@ class Client {
   // Called after each stored result, with no lock of the client held. Set before the first Get.
   std::function<void()> OnUpdate;
 
+  // Makes OnUpdate call to, as it is at each stored result: how the client of a service
+  // passes this one's updates on to its own OnUpdate, which may be set after this call.
+  void ForwardUpdates(const std::function<void()>& to) {
+    OnUpdate = [&to] {
+      if (to) to();
+    };
+  }
+
   // The cached result for key (possibly stale) and whether a fetch for it runs; starts
   // that fetch when the result is missing or stale and none runs yet.
   Answer Get(const Key& key) {

@@ -1,11 +1,21 @@
 #include "net/http.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "net/transport.h"
 #include "net/wire.h"
 
 namespace ostrevane::net {
+
+Request JsonRequest(std::string url, std::string userAgent, std::chrono::milliseconds timeout) {
+  Request request;
+  request.url = std::move(url);
+  request.userAgent = std::move(userAgent);
+  request.headers = {{"Accept", "application/json"}};
+  request.timeout = timeout;
+  return request;
+}
 
 std::string Status::Line() const { return reason.empty() ? std::to_string(code) : std::to_string(code) + " " + reason; }
 

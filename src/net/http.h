@@ -59,6 +59,10 @@ struct Request {
   RedirectPolicy allowRedirect;            // absent: every redirect is followed
 };
 
+// A request for url that asks for a JSON reply (Accept: application/json), as the
+// lookup services are asked.
+Request JsonRequest(std::string url, std::string userAgent, std::chrono::milliseconds timeout);
+
 enum class FailedAt {
   Request,  // no final reply: unreachable, refused, deadline, bad address, redirect refused
   Body,     // the reply came but its body broke off (deadline, cut connection, bad gzip)

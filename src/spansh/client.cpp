@@ -19,12 +19,9 @@ Result failure(std::int64_t address, std::string text) {
 }  // namespace
 
 Result FetchSystem(const Service& service, const std::string& userAgent, std::int64_t address) {
-  net::Request request;
-  request.url = service.base + "/api/dump/" + std::to_string(address);
-  request.userAgent = userAgent;
-  request.headers = {{"Accept", "application/json"}};
-  request.timeout = service.timeout;
-  auto reply = net::Get(request, kMaxDumpBytes);
+  auto reply = net::Get(net::JsonRequest(service.base + "/api/dump/" + std::to_string(address), userAgent,
+                                         service.timeout),
+                        kMaxDumpBytes);
   if (!reply) return failure(address, kUnreachable);
 
   const int code = reply->response.status.code;
@@ -49,9 +46,7 @@ Client::Client(std::string userAgent, Service service)
       lookups_(
           kDumpPolicy, [this](const std::int64_t& address) { return FetchSystem(service_, userAgent_, address); },
           service_.clock, service_.pause) {
-  lookups_.OnUpdate = [this] {
-    if (OnUpdate) OnUpdate();
-  };
+  lookups_.ForwardUpdates(OnUpdate);
 }
 
 Client::Answer Client::Get(std::int64_t address) {

@@ -17,12 +17,7 @@ Result failure(std::string text) {
 }  // namespace
 
 Result FetchOffers(const Service& service, const std::string& userAgent, const Query& query) {
-  net::Request request;
-  request.url = ImportsUrl(query, service.base);
-  request.userAgent = userAgent;
-  request.headers = {{"Accept", "application/json"}};
-  request.timeout = service.timeout;
-  auto reply = net::Get(request, kMaxReplyBytes);
+  auto reply = net::Get(net::JsonRequest(ImportsUrl(query, service.base), userAgent, service.timeout), kMaxReplyBytes);
   if (!reply) {
     // The reply came but its body broke off: it does not read as a list of offers.
     if (reply.error().at == net::FailedAt::Body) return failure("unexpected reply from Ardent");
@@ -46,9 +41,7 @@ Client::Client(std::string userAgent, Service service)
       lookups_(
           kImportsPolicy, [this](const KeyedQuery& q) { return FetchOffers(service_, userAgent_, q.query); },
           service_.clock) {
-  lookups_.OnUpdate = [this] {
-    if (OnUpdate) OnUpdate();
-  };
+  lookups_.ForwardUpdates(OnUpdate);
 }
 
 Client::Answer Client::Get(const Query& query) { return lookups_.Get(KeyedQuery{query.Key(), query}); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/trim.h"
 #include "base/unicase.h"
 
 namespace ostrevane::trade {
@@ -10,13 +11,6 @@ namespace {
 namespace json = base::json;
 
 constexpr char kUnexpected[] = "unexpected reply from Ardent";
-
-std::string_view trimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\n\v\f\r";
-  const std::size_t first = s.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
 
 bool readOffer(json::Value v, Offer& offer) {
   json::Fields f(v, json::Keys::Fold);
@@ -57,7 +51,7 @@ int ParsePad(json::Value v) {
   }
   auto text = v.AsString();
   if (!text) return 0;
-  const std::string size = base::ToUpper(trimSpace(*text));
+  const std::string size = base::ToUpper(base::TrimAsciiSpace(*text));
   if (size == "L" || size == "3" || size == "LARGE") return 3;
   if (size == "M" || size == "2" || size == "MEDIUM") return 2;
   if (size == "S" || size == "1" || size == "SMALL") return 1;

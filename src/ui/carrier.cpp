@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/trim.h"
 #include "base/unicase.h"
 #include "ed/carrier.h"
 #include "ed/materials.h"
 #include "ed/numbers.h"
 #include "ed/state.h"
-#include "ed/trim.h"
 #include "ui/panel_kit.h"
 
 namespace ostrevane::ui {
@@ -45,7 +45,7 @@ std::string jumpText(const ed::Carrier& carrier, base::Time now) {
 // top of what follows.
 double drawCarrier(gfx::Canvas& c, const ed::State& s, const ed::Carrier& carrier,
                    base::Time now, double x, double y, double w) {
-  std::string name = base::ToUpper(ed::TrimSpace(carrier.Name));
+  std::string name = base::ToUpper(base::TrimAsciiSpace(carrier.Name));
   if (name.empty()) name = carrier.Callsign;
   drawFitted(c, kVRTitle, name, x, y + 32, w);
 

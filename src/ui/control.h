@@ -56,6 +56,8 @@ struct PerfRow {
   std::string Label;
   std::string Value;
   std::string Level;
+
+  bool operator==(const PerfRow&) const = default;
 };
 
 // A settings row: key, text and value; an empty key is a separator.

@@ -51,6 +51,7 @@ enum VRContext : int {
   kContextCombat = 2,
   kContextTrade = 3,
   kContextHidden = 4,
+  kContextCount,
 };
 
 // Built by the panel loop for each render pass and passed by value with every render.

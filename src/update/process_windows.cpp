@@ -3,9 +3,9 @@
 #include <string>
 #include <thread>
 
+#include "base/command_line.h"
 #include "base/folders.h"
 #include "base/utf.h"
-#include "update/command_line.h"
 #include "update/process.h"
 
 namespace ostrevane::update {
@@ -51,7 +51,7 @@ class WindowsProcess final : public ProcessOps {
   }
 
   bool Start(const std::filesystem::path& exe, std::span<const std::string> args) override {
-    std::wstring line = base::Widen(CommandLine(base::Narrow(exe.native()), args));
+    std::wstring line = base::Widen(base::CommandLine(base::Narrow(exe.native()), args));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

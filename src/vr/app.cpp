@@ -28,10 +28,12 @@ void app::refresh() {
   if (!dirty.exchange(true) && wake) wake();
 }
 
+int nextManualContext(int manual) { return (manual + 1) % ui::kContextCount; }
+
 void app::cycleContext() {
   {
     std::lock_guard lock(mu);
-    manual = (manual + 1) % 5;
+    manual = nextManualContext(manual);
   }
   refresh();
 }
@@ -55,7 +57,7 @@ renderOptions app::opts(base::Time now) {
   ui::VROptions& o = r.options;
   o.Scale = kPanelScale;
   o.BgAlpha = cfg.BgAlpha;
-  o.Manual = manual != 0;
+  o.Manual = manual != ui::kContextAuto;
   if (!cfg.TradeOff && tc != nullptr) {
     o.Trade = [client = tc](const trade::Query& q) {
       auto answer = client->Get(q);

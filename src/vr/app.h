@@ -51,15 +51,6 @@ extern std::mutex drawMu;
 
 using steadyTime = std::chrono::steady_clock::time_point;
 
-// One row of the performance figures the control window lists.
-struct perfRow {
-  std::string label;
-  std::string value;
-  std::string level;  // "good", "warn" or empty
-
-  bool operator==(const perfRow&) const = default;
-};
-
 // What the screen panel shows: a window, a monitor, or nothing.
 struct screenTarget {
   std::uintptr_t hwnd = 0;  // the window; 0 for a monitor target or none
@@ -103,6 +94,10 @@ struct renderOptions {
 // The log's writer: vrLog, unless a test listens.
 using logFn = std::function<void(std::string_view)>;
 
+// The AUTO panel's forced context after manual, in the order automatic, exploration,
+// combat, trade, hidden, then automatic again.
+int nextManualContext(int manual);
+
 struct app {
   app(Config settings, ed::State& state, const gfx::Fonts& panelFonts);
   // With the updater's operations (tests hand in their own).
@@ -136,13 +131,13 @@ struct app {
   std::atomic<std::uint64_t> pinsRev{0};
   ui::EngView eng;                      // mu: the blueprint planner's view
   bool planner = false;                 // mu: the control window shows the blueprint planner
-  int manual = 0;                       // mu: 0 automatic, 1..3 a context, 4 AUTO panel hidden
-  int selected = 1;                     // mu: the control window's selected row, 0..12
+  int manual = ui::kContextAuto;        // mu: the AUTO panel's forced ui::VRContext (hidden: not shown)
+  int selected = ui::kPanelAuto;        // mu: the control window's selected row, a ui::PanelKind
   std::string vrStatus = "WAITING FOR STEAMVR";  // mu
   bool vrGood = false;                  // mu
   std::array<panelRT, ui::kPanelCount> rt;
-  int ctx = 0;                          // mu: the context of the panel loop's last render pass
-  std::vector<perfRow> perf;            // mu: the panel loop's performance rows
+  int ctx = ui::kContextAuto;           // mu: the ui::VRContext of the panel loop's last render pass
+  std::vector<ui::PerfRow> perf;        // mu: the panel loop's performance rows
   ui::ControlHits hits;                 // mu: the clickable rectangles of the last paint
   steadyTime learning{};                // mu: joystick learning lasts while now is before it
   std::string joyMsg;                   // mu: the joystick message shown in the control window

@@ -1,3 +1,4 @@
+#include <exception>
 #include <string>
 
 #include "base/files.h"
@@ -8,6 +9,21 @@
 #include "vr/version.h"
 
 namespace ostrevane::vr {
+
+void writeTerminateReason(void (*write)(const char*), const char* lineEnd) {
+  write("terminate called");
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      write(" after an unhandled exception: ");
+      write(ex.what());
+    } catch (...) {
+      write(" after an unhandled exception");
+    }
+  }
+  write(lineEnd);
+}
 
 void logCrashes(std::string_view fileName) {
   auto cache = base::UserCacheDir();

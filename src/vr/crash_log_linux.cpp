@@ -60,18 +60,7 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
 }
 
 void onTerminate() {
-  writeBoth("terminate called");
-  if (std::exception_ptr e = std::current_exception()) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      writeBoth(" after an unhandled exception: ");
-      writeBoth(ex.what());
-    } catch (...) {
-      writeBoth(" after an unhandled exception");
-    }
-  }
-  writeBoth("\n");
+  writeTerminateReason(writeBoth, "\n");
   std::abort();
 }
 

@@ -10,4 +10,8 @@ namespace ostrevane::vr {
 // standard error stream as well). Does nothing when the file cannot be opened.
 void openCrashLog(const std::filesystem::path& path, std::string_view header);
 
+// Writes through write why the process ends from std::terminate: "terminate called",
+// what the exception in flight says when there is one, then lineEnd.
+void writeTerminateReason(void (*write)(const char*), const char* lineEnd);
+
 }  // namespace ostrevane::vr

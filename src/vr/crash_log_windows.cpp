@@ -83,18 +83,7 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* ep) {
 }
 
 void onTerminate() {
-  writeBoth("terminate called");
-  if (std::exception_ptr e = std::current_exception()) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      writeBoth(" after an unhandled exception: ");
-      writeBoth(ex.what());
-    } catch (...) {
-      writeBoth(" after an unhandled exception");
-    }
-  }
-  writeBoth("\r\n");
+  writeTerminateReason(writeBoth, "\r\n");
   CONTEXT ctx{};
   RtlCaptureContext(&ctx);
   writeTrace(&ctx);

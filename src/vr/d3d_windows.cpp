@@ -1,12 +1,13 @@
 #include "vr/d3d.h"
-#include "vr/dynamic_library.h"
+
+#include "base/dynamic_library.h"
 
 namespace ostrevane::vr {
 
 std::expected<d3d, std::string> newD3D() {
-  auto library = loadSystemLibrary("d3d11.dll");
+  auto library = base::LoadSystemLibrary("d3d11.dll");
   if (!library) return std::unexpected("couldn't load d3d11.dll: " + library.error());
-  auto create = findProcedure(*library, "D3D11CreateDevice");
+  auto create = base::FindProcedure(*library, "D3D11CreateDevice");
   if (!create) return std::unexpected(create.error());
   return newD3D(reinterpret_cast<CreateDeviceFn>(*create));
 }

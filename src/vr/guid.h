@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/hex.h"
+
 namespace ostrevane::vr {
 
 struct guid {
@@ -24,13 +26,6 @@ struct guid {
 static_assert(sizeof(guid) == 16);
 
 namespace detail {
-
-constexpr int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The identifier, or the position of the first character that does not fit.
 struct guidParse {
@@ -55,7 +50,7 @@ constexpr guidParse parseGUIDText(std::string_view s) {
       }
       continue;
     }
-    int d = hexDigit(s[i]);
+    int d = base::HexDigitValue(s[i]);
     if (d < 0) {
       r.badAt = static_cast<int>(i);
       return r;

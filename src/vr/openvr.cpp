@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/dynamic_library.h"
 #include "base/folders.h"
-#include "vr/dynamic_library.h"
 #include "vr/openvr_loader_file.h"
 
 namespace ostrevane::vr {
@@ -111,7 +111,7 @@ std::unexpected<std::string> notRunning() {
 
 template <typename Fn>
 std::expected<Fn, std::string> lookUp(void* library, const char* name) {
-  auto procedure = findProcedure(library, name);
+  auto procedure = base::FindProcedure(library, name);
   if (!procedure) return std::unexpected(procedure.error());
   return reinterpret_cast<Fn>(*procedure);
 }
@@ -290,7 +290,7 @@ std::expected<std::shared_ptr<openVR>, std::string> loadOpenVR(std::span<const s
                                                               const std::filesystem::path& baseFolder) {
   std::filesystem::path file = loaderFile(library, baseFolder);
   if (auto unpacked = unpackLoader(library, file); !unpacked) return std::unexpected(unpacked.error());
-  auto dll = loadLibrary(file);
+  auto dll = base::LoadLibraryFile(file);
   if (!dll) return std::unexpected(std::string("couldn't load ") + kLoaderFileName + ": " + dll.error());
 
   auto vr = std::make_shared<openVR>();

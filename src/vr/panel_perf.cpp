@@ -23,8 +23,8 @@ void recordStats(statHistory& history, const FrameStats& answer, steadyTime now)
   while (!history.empty() && now - history.front().at > kStatsWindow) history.pop_front();
 }
 
-std::vector<perfRow> perfRows(const perfFacts& f, const statHistory& history) {
-  std::vector<perfRow> rows = {
+std::vector<ui::PerfRow> perfRows(const perfFacts& f, const statHistory& history) {
+  std::vector<ui::PerfRow> rows = {
       {"Panel upload path", std::string(f.path), f.pathGood ? "good" : "warn"},
       {"Panel updates (only when something changes)", base::Sprintf("%d / MIN", f.uploadsLastMinute), ""},
       {"Drawing time per update (background thread)", base::Sprintf("%.1f MS", f.drawMs), ""},

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/control.h"
 #include "vr/app.h"
 #include "vr/openvr.h"
 
@@ -41,6 +42,6 @@ struct perfFacts {
   int screenH = 0;
 };
 
-std::vector<perfRow> perfRows(const perfFacts& f, const statHistory& history);
+std::vector<ui::PerfRow> perfRows(const perfFacts& f, const statHistory& history);
 
 }  // namespace ostrevane::vr

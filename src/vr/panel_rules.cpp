@@ -68,7 +68,7 @@ std::int64_t slowTick(ed::State& st, base::Time now) {
 }
 
 passContext choosePassContext(int manual, int automatic, bool sampling, const Config& cfg) {
-  if (manual != 0) return {manual, manual == ui::kContextHidden ? automatic : manual, ""};
+  if (manual != ui::kContextAuto) return {manual, manual == ui::kContextHidden ? automatic : manual, ""};
   passContext c{automatic, automatic, ""};
   std::string_view dedicated = automatic == ui::kContextExploration ? (sampling ? "bio" : "survey")
                                : automatic == ui::kContextCombat    ? "combat"

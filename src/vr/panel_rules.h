@@ -54,7 +54,7 @@ struct passContext {
                           // the AUTO panel would show, or empty
 };
 
-// From the manual context (0 for none), the automatic one (1..3), whether an
+// From the manual context (kContextAuto for none), the automatic one (1..3), whether an
 // exobiology sample is being taken and the settings' on switches.
 passContext choosePassContext(int manual, int automatic, bool sampling, const Config& cfg);
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "base/command_line.h"
 #include "capture/screen_fixture.h"
-#include "update/command_line.h"
 
 namespace ostrevane::capture {
 namespace {
@@ -149,7 +149,7 @@ TEST(StartDetached, QuotingFollowsTheCommandLineRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(update::QuotedArgument(c.in), c.out);
+    EXPECT_EQ(base::QuoteArgumentAlways(c.in), c.out);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "base/dynamic_library.h"
 #include "fakes/fake_runtime.h"
-#include "vr/dynamic_library.h"
 
 namespace ostrevane::vr {
 namespace {
@@ -47,21 +47,21 @@ TEST(SystemLibrary, IsTakenFromTheSystemFolderOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto library = loadSystemLibrary(c.file);
+    auto library = base::LoadSystemLibrary(c.file);
     EXPECT_EQ(library.has_value(), c.loads);
     if (!library) {
-      EXPECT_EQ(library.error(), systemErrorText(ERROR_MOD_NOT_FOUND));
+      EXPECT_EQ(library.error(), base::SystemErrorText(ERROR_MOD_NOT_FOUND));
     }
   }
 }
 
 TEST(SystemLibrary, ErrorTextsAreTheSystemsOwnOnOneLine) {
-  std::string notFound = systemErrorText(ERROR_MOD_NOT_FOUND);
+  std::string notFound = base::SystemErrorText(ERROR_MOD_NOT_FOUND);
   EXPECT_FALSE(notFound.empty());
   EXPECT_EQ(notFound.find_first_of("\r\n"), std::string::npos);
   EXPECT_NE(notFound, "error 126") << "the system has a text for this code";
   // Codes with the customer bit belong to applications; the system has no text for them.
-  EXPECT_EQ(systemErrorText(0x2000FFFFu), "error 536936447");
+  EXPECT_EQ(base::SystemErrorText(0x2000FFFFu), "error 536936447");
 }
 
 }  // namespace

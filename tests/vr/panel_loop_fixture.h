@@ -153,7 +153,7 @@ class PanelLoopTest : public BridgeTest {
     std::lock_guard lock(application->mu);
     return application->vrStatus;
   }
-  std::vector<perfRow> perf() {
+  std::vector<ui::PerfRow> perf() {
     std::lock_guard lock(application->mu);
     return application->perf;
   }

@@ -293,10 +293,10 @@ TEST_F(PanelLoopTest, UploadsArePacedAndPendingUploadsHappenLater) {
     if (c.raw) {
       EXPECT_EQ(logCount("no D3D11 device, falling back to SetOverlayRaw: D3D11CreateDevice failed (0x887a0004)"), 1u);
       EXPECT_EQ(perf().at(0),
-                (perfRow{"Panel upload path", "RAW BYTES (SLOWER): D3D11CREATEDEVICE FAILED (0X887A0004)", "warn"}));
+                (ui::PerfRow{"Panel upload path", "RAW BYTES (SLOWER): D3D11CREATEDEVICE FAILED (0X887A0004)", "warn"}));
       EXPECT_EQ(seen(kStrip).rawWidth, 8u);
     } else {
-      EXPECT_EQ(perf().at(0), (perfRow{"Panel upload path", "GPU TEXTURE", "good"}));
+      EXPECT_EQ(perf().at(0), (ui::PerfRow{"Panel upload path", "GPU TEXTURE", "good"}));
       EXPECT_EQ(device->created.size(), 2u) << "one texture per panel, reused for the same size";
       EXPECT_EQ(seen(kStrip).texture, reinterpret_cast<std::uintptr_t>(application->rt[kStrip].tex.tex.get()));
       EXPECT_EQ(device->flushes, 3);
@@ -327,7 +327,7 @@ TEST_F(PanelLoopTest, ARejectedTextureSwitchesToRawUploadsForGood) {
       {"SteamVR refuses the texture", [&] { runtime.fail("SetOverlayTexture", 0, 1, 12); },
        "GPU texture rejected, using raw uploads: " + kOverlayRefused},
   };
-  const perfRow rejected{"Panel upload path", "RAW BYTES (SLOWER): TEXTURE REJECTED", "warn"};
+  const ui::PerfRow rejected{"Panel upload path", "RAW BYTES (SLOWER): TEXTURE REJECTED", "warn"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     freshCase();
@@ -584,16 +584,16 @@ TEST_F(PanelLoopTest, TheScreenPanelIsShownOnlyWithAFrame) {
     }
     EXPECT_EQ(application->rt[kScreen].img, nullptr);
     for (auto [kind, context] : renders) EXPECT_NE(kind, kScreen) << "the screen panel is never drawn here";
-    const perfRow screenRow{"Screen (updates only when its picture changes)",
+    const ui::PerfRow screenRow{"Screen (updates only when its picture changes)",
                             application->scrFrame ? "30 FPS (MAX 30)  \u00b7  1280 x 720  \u00b7  GPU ONLY" : "IDLE", ""};
     EXPECT_EQ(perf().at(4), screenRow);
   }
 }
 
 TEST_F(PanelLoopTest, PerformanceRowsFollowUploadsDrawingAndTheCompositor) {
-  const perfRow waiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
-  const auto rowsWith = [](const char* updates, const char* drawing, std::vector<perfRow> stats) {
-    std::vector<perfRow> rows = {{"Panel upload path", "GPU TEXTURE", "good"},
+  const ui::PerfRow waiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
+  const auto rowsWith = [](const char* updates, const char* drawing, std::vector<ui::PerfRow> stats) {
+    std::vector<ui::PerfRow> rows = {{"Panel upload path", "GPU TEXTURE", "good"},
                                  {"Panel updates (only when something changes)", updates, ""},
                                  {"Drawing time per update (background thread)", drawing, ""},
                                  {"Process priority", "BELOW NORMAL", "good"}};
@@ -623,7 +623,7 @@ TEST_F(PanelLoopTest, PerformanceRowsFollowUploadsDrawingAndTheCompositor) {
   drawCost = 0ms;
   newVersion();
   tickAfter(59s);
-  EXPECT_EQ(perf().at(1).value, "0 / MIN") << "uploads more than 60 s old no longer count";
+  EXPECT_EQ(perf().at(1).Value, "0 / MIN") << "uploads more than 60 s old no longer count";
 }
 
 TEST_F(PanelLoopTest, WithoutABridgeTheLoopStillDrawsForThePreview) {

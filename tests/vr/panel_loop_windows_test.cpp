@@ -57,7 +57,7 @@ TEST_F(PanelLoopTest, RealPanelsReachTheStandInThroughTheSystemDevice) {
   }
   if (noDevice == lines.end()) {
     std::lock_guard lock(application->mu);
-    EXPECT_EQ(application->perf.at(0).value, "GPU TEXTURE");
+    EXPECT_EQ(application->perf.at(0).Value, "GPU TEXTURE");
   }
   runtime.setPngFolder("");
 }

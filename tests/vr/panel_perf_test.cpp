@@ -8,16 +8,16 @@ namespace ostrevane::vr {
 namespace {
 
 using std::chrono::seconds;
-using Rows = std::vector<perfRow>;
+using Rows = std::vector<ui::PerfRow>;
 
 const steadyTime t0 = steadyTime(std::chrono::hours(5));
 
-const perfRow kGpuPath{"Panel upload path", "GPU TEXTURE", "good"};
-const perfRow kPriority{"Process priority", "BELOW NORMAL", "good"};
-const perfRow kWaiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
+const ui::PerfRow kGpuPath{"Panel upload path", "GPU TEXTURE", "good"};
+const ui::PerfRow kPriority{"Process priority", "BELOW NORMAL", "good"};
+const ui::PerfRow kWaiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
 
-perfRow updates(const char* value) { return {"Panel updates (only when something changes)", value, ""}; }
-perfRow drawing(const char* value) { return {"Drawing time per update (background thread)", value, ""}; }
+ui::PerfRow updates(const char* value) { return {"Panel updates (only when something changes)", value, ""}; }
+ui::PerfRow drawing(const char* value) { return {"Drawing time per update (background thread)", value, ""}; }
 
 statHistory history(std::initializer_list<FrameStats> samples) {
   statHistory h;

@@ -3,12 +3,12 @@
 
 #include <ostream>
 
-#include "vr/app.h"
+#include "ui/control.h"
 
-namespace ostrevane::vr {
+namespace ostrevane::ui {
 
-inline void PrintTo(const perfRow& r, std::ostream* os) {
-  *os << "{" << r.label << " | " << r.value << " | " << r.level << "}";
+inline void PrintTo(const PerfRow& r, std::ostream* os) {
+  *os << "{" << r.Label << " | " << r.Value << " | " << r.Level << "}";
 }
 
-}  // namespace ostrevane::vr
+}  // namespace ostrevane::ui

@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-namespace ostrevane::update {
+namespace ostrevane::base {
 
 // One argument quoted so that it splits back unchanged: bare when it holds no
 // blank, tab, newline or quote and is not empty; otherwise in quotes, with the
 // backslashes before a quote or the closing quote doubled.
-std::string QuoteArgument(std::string_view arg);
-// The same, always in quotes.
-std::string QuotedArgument(std::string_view arg);
+std::string QuoteArgumentWhenNeeded(std::string_view arg);
+// The same, but in quotes even when it could stand bare.
+std::string QuoteArgumentAlways(std::string_view arg);
 
 // The program and its arguments, quoted and joined by blanks.
 std::string CommandLine(std::string_view program, std::span<const std::string> args);
 
-}  // namespace ostrevane::update
+}  // namespace ostrevane::base

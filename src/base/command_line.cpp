@@ -1,13 +1,13 @@
-#include "update/command_line.h"
+#include "base/command_line.h"
 
-namespace ostrevane::update {
+namespace ostrevane::base {
 
-std::string QuoteArgument(std::string_view arg) {
+std::string QuoteArgumentWhenNeeded(std::string_view arg) {
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(arg);
-  return QuotedArgument(arg);
+  return QuoteArgumentAlways(arg);
 }
 
-std::string QuotedArgument(std::string_view arg) {
+std::string QuoteArgumentAlways(std::string_view arg) {
   std::string out = "\"";
   std::size_t backslashes = 0;
   for (char c : arg) {
@@ -26,12 +26,12 @@ std::string QuotedArgument(std::string_view arg) {
 }
 
 std::string CommandLine(std::string_view program, std::span<const std::string> args) {
-  std::string line = QuoteArgument(program);
+  std::string line = QuoteArgumentWhenNeeded(program);
   for (const std::string& arg : args) {
     line += ' ';
-    line += QuoteArgument(arg);
+    line += QuoteArgumentWhenNeeded(arg);
   }
   return line;
 }
 
-}  // namespace ostrevane::update
+}  // namespace ostrevane::base

@@ -1,8 +1,8 @@
-#include "update/command_line.h"
+#include "base/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace ostrevane::update {
+namespace ostrevane::base {
 namespace {
 
 // Splits a command line's arguments after the program the way CommandLineToArgvW
@@ -59,8 +59,8 @@ TEST(CommandLine, ArgumentsSplitBackUnchanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(QuoteArgument(c.arg), c.quoted);
-    EXPECT_EQ(splitArguments(QuoteArgument(c.arg)), std::vector<std::string>{c.arg});
+    EXPECT_EQ(QuoteArgumentWhenNeeded(c.arg), c.quoted);
+    EXPECT_EQ(splitArguments(QuoteArgumentWhenNeeded(c.arg)), std::vector<std::string>{c.arg});
   }
 }
 
@@ -74,4 +74,4 @@ TEST(CommandLine, ProgramThenArguments) {
 }
 
 }  // namespace
-}  // namespace ostrevane::update
+}  // namespace ostrevane::base

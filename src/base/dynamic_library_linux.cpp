@@ -1,8 +1,8 @@
 #include <dlfcn.h>
 
-#include "vr/dynamic_library.h"
+#include "base/dynamic_library.h"
 
-namespace ostrevane::vr {
+namespace ostrevane::base {
 namespace {
 
 std::string lastError() {
@@ -12,17 +12,17 @@ std::string lastError() {
 
 }  // namespace
 
-std::expected<void*, std::string> loadLibrary(const std::filesystem::path& file) {
+std::expected<void*, std::string> LoadLibraryFile(const std::filesystem::path& file) {
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return std::unexpected(lastError());
   return library;
 }
 
-std::expected<Procedure, std::string> findProcedure(void* library, const char* name) {
+std::expected<Procedure, std::string> FindProcedure(void* library, const char* name) {
   dlerror();
   void* address = dlsym(library, name);
   if (address == nullptr) return std::unexpected(lastError());
   return reinterpret_cast<Procedure>(address);
 }
 
-}  // namespace ostrevane::vr
+}  // namespace ostrevane::base

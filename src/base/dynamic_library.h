@@ -7,34 +7,34 @@
 #include <string>
 #include <string_view>
 
-namespace ostrevane::vr {
+namespace ostrevane::base {
 
 using Procedure = void (*)();
 
 // A handle of the loaded library, or the system's error text.
-[[nodiscard]] std::expected<void*, std::string> loadLibrary(const std::filesystem::path& file);
+[[nodiscard]] std::expected<void*, std::string> LoadLibraryFile(const std::filesystem::path& file);
 
 // An exported procedure, or an error text naming it.
-[[nodiscard]] std::expected<Procedure, std::string> findProcedure(void* library, const char* name);
+[[nodiscard]] std::expected<Procedure, std::string> FindProcedure(void* library, const char* name);
 
 #ifdef _WIN32
 // A library of the system folder by its file name ("d3d11.dll"), never a file of that
 // name found elsewhere, or the system's error text.
-[[nodiscard]] std::expected<void*, std::string> loadSystemLibrary(std::string_view name);
+[[nodiscard]] std::expected<void*, std::string> LoadSystemLibrary(std::string_view name);
 
 // A procedure of a library of the system folder as the function type Fn, or null when
 // the library or the procedure is missing (for calls that are optional).
 template <typename Fn>
-Fn systemProcedure(std::string_view library, const char* name) {
-  auto loaded = loadSystemLibrary(library);
+Fn SystemProcedure(std::string_view library, const char* name) {
+  auto loaded = LoadSystemLibrary(library);
   if (!loaded) return nullptr;
-  auto found = findProcedure(*loaded, name);
+  auto found = FindProcedure(*loaded, name);
   return found ? reinterpret_cast<Fn>(*found) : nullptr;
 }
 
 // The system's text for an error code, without its line break; "error N" when the
 // system has none.
-std::string systemErrorText(unsigned long code);
+std::string SystemErrorText(unsigned long code);
 #endif
 
-}  // namespace ostrevane::vr
+}  // namespace ostrevane::base

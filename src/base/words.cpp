@@ -1,10 +1,10 @@
-#include "ed/words.h"
+#include "base/words.h"
 
 #include "base/utf.h"
 
-namespace ostrevane::ed {
+namespace ostrevane::base {
 
-bool isSpace(char32_t r) {
+bool IsUnicodeSpace(char32_t r) {
   switch (r) {
     case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
     case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
@@ -15,20 +15,20 @@ bool isSpace(char32_t r) {
   }
 }
 
-std::string_view trimSpace(std::string_view s) {
-  std::vector<std::string_view> words = splitWords(s);
+std::string_view TrimUnicodeSpace(std::string_view s) {
+  std::vector<std::string_view> words = SplitWords(s);
   if (words.empty()) return {};
   const char* first = words.front().data();
   const char* last = words.back().data() + words.back().size();
   return {first, static_cast<std::size_t>(last - first)};
 }
 
-std::vector<std::string_view> splitWords(std::string_view s) {
+std::vector<std::string_view> SplitWords(std::string_view s) {
   std::vector<std::string_view> words;
   std::size_t start = std::string_view::npos;
   for (std::size_t i = 0; i < s.size();) {
-    base::Rune r = base::DecodeRune(s.substr(i));
-    if (isSpace(r.value)) {
+    Rune r = DecodeRune(s.substr(i));
+    if (IsUnicodeSpace(r.value)) {
       if (start != std::string_view::npos) words.push_back(s.substr(start, i - start));
       start = std::string_view::npos;
     } else if (start == std::string_view::npos) {
@@ -40,4 +40,4 @@ std::vector<std::string_view> splitWords(std::string_view s) {
   return words;
 }
 
-}  // namespace ostrevane::ed
+}  // namespace ostrevane::base
