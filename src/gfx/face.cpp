@@ -145,6 +145,19 @@ const Coverage& SizedFace::Mask(int glyph, int frac64) {
   return masks_.emplace(key, cov ? std::move(*cov) : Coverage{}).first->second;
 }
 
+std::size_t SizedFace::Bytes() const {
+  // A hash map's node: the pair, the next pointer and the cached hash.
+  constexpr std::size_t kNode = 2 * sizeof(void*);
+  std::size_t n = 0;
+  for (const auto& [key, cov] : masks_) n += kNode + sizeof key + sizeof cov + cov.Cells.capacity();
+  for (const auto& [key, contours] : outlines_) {
+    n += kNode + sizeof key + sizeof contours + contours.capacity() * sizeof(Polygon);
+    for (const Polygon& c : contours) n += c.capacity() * sizeof(P);
+  }
+  n += kerns_.size() * (kNode + sizeof(std::uint64_t) + sizeof(std::int32_t));
+  return n + (masks_.bucket_count() + outlines_.bucket_count() + kerns_.bucket_count()) * sizeof(void*);
+}
+
 SizedFace& face(const Font& font, double px) {
   const FaceKey key{&font, faceKey(px)};
   auto it = faceCache.find(key);
@@ -155,6 +168,12 @@ SizedFace& face(const Font& font, double px) {
 }
 
 std::size_t cachedFaceCount() { return faceCache.size(); }
+
+std::size_t cachedFaceBytes() {
+  std::size_t n = 0;
+  for (const auto& entry : faceCache) n += sizeof(SizedFace) + entry.second->Bytes();
+  return n;
+}
 
 void forgetFaces(const Font* font) {
   std::erase_if(faceCache, [&](const auto& entry) { return entry.first.font == font; });

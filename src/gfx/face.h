@@ -38,6 +38,9 @@ class SizedFace {
   // baseline: cell (col, row) covers the pixel (X + col, Y + row) from that origin.
   const Coverage& Mask(int glyph, int frac64);
 
+  // The bytes the face's masks, outlines and kerning pairs hold.
+  std::size_t Bytes() const;
+
  private:
   std::int32_t pixels64(int units) const;
   const std::vector<Polygon>& outline(int glyph);
@@ -61,6 +64,8 @@ class SizedFace {
 SizedFace& face(const Font& font, double px);
 
 std::size_t cachedFaceCount();
+// The bytes the cached faces hold (their masks, outlines and kerning pairs).
+std::size_t cachedFaceBytes();
 // Drops every cached face of font (before the font goes away).
 void forgetFaces(const Font* font);
 
