@@ -3,11 +3,12 @@
 
 Builds the cost program (bench/costs_main.cpp) in two optimised trees, the native one and
 one with the product's flags for Windows (the `windows` preset's Release build, with the
-benchmarks on), then runs them in turns, native and Windows alternately, so that the load
-of a shared machine falls on both alike, and prints for each timing the native and the
-Wine milliseconds, their ratio and the spread of the ratio over the turns:
+benchmarks on), keeps both open and times each piece in turns, native and Windows back to
+back, so that the load of a shared machine falls on both alike; for each timing it prints
+the native and the Wine milliseconds, the median of the ratios of the turns, and each
+turn's ratio (their spread):
 
-  taskset -c 2-7 bench/costs.py [--turns 3] [--only TEXT] [--no-build]
+  taskset -c 2-7 bench/costs.py [--turns 5] [--only TEXT] [--no-build]
 
 Wine runs in WINEPREFIX when it is set, else in a prefix of its own in the Windows tree.
 """
@@ -47,23 +48,37 @@ def wine_env(tree):
     return env
 
 
-def run(cmd, env):
-    """{name: median ms} of one run of the cost program."""
-    out = subprocess.run(cmd, env=env, check=True, capture_output=True, text=True).stdout
-    got = {}
-    for line in out.splitlines():
-        fields = line.split("\t")
-        if len(fields) == 5:
-            got[fields[0]] = float(fields[1])
-    return got
+class Program:
+    """A cost program kept open in --serve mode: names in, one timing line out."""
+
+    def __init__(self, cmd, env):
+        self.proc = subprocess.Popen(cmd + ["--serve"], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.names = []
+        for line in self.proc.stdout:
+            if not line.strip():
+                break
+            self.names.append(line.rstrip("\n"))
+
+    def time(self, name):
+        self.proc.stdin.write(name + "\n")
+        self.proc.stdin.flush()
+        fields = self.proc.stdout.readline().rstrip("\n").split("\t")
+        if len(fields) != 5 or fields[0] != name:
+            raise RuntimeError("no timing of %r: %r" % (name, fields))
+        return float(fields[1])
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--turns", type=int, default=3, help="runs of each build, alternately")
+    ap.add_argument("--turns", type=int, default=5, help="timings of each build, alternately")
     ap.add_argument("--only", default="", help="only the timings whose name holds this text")
-    ap.add_argument("--rounds", default="5", help="rounds of each timing inside one run")
-    ap.add_argument("--round-seconds", default="0.3", help="length of one round")
+    ap.add_argument("--rounds", default="5", help="rounds of each timing inside one turn")
+    ap.add_argument("--round-seconds", default="0.2", help="length of one round")
     ap.add_argument("--no-build", action="store_true", help="run the programs as they are built")
     args = ap.parse_args()
 
@@ -73,30 +88,31 @@ def main():
     flags = ["--rounds", args.rounds, "--round-seconds", args.round_seconds]
     if args.only:
         flags += ["--only", args.only]
-    native_cmd = [os.path.join(NATIVE, "bench", "costs")] + flags
-    wine_cmd = ["wine", os.path.join(WINDOWS, "bench", "costs.exe")] + flags
     env = wine_env(WINDOWS)
+    native = Program([os.path.join(NATIVE, "bench", "costs")] + flags, env)
+    wine = Program(["wine", os.path.join(WINDOWS, "bench", "costs.exe")] + flags, env)
+    names = [n for n in native.names if n in wine.names]
 
-    native, wine = [], []
-    for turn in range(args.turns):
-        # Alternate which build goes first, so that neither always meets the same load.
-        order = [(native, native_cmd), (wine, wine_cmd)]
-        for sink, cmd in order if turn % 2 == 0 else reversed(order):
-            sink.append(run(cmd, env))
-            print("turn %d of %d: %s done" % (turn + 1, args.turns, "native" if sink is native else "Wine"),
-                  file=sys.stderr, flush=True)
-    subprocess.run(["wineserver", "-k"], env=env, check=False)
-
-    names = [n for n in native[0] if all(n in r for r in native + wine)]
     width = max(len(n) for n in names)
-    print("%-*s  %10s  %10s  %6s  %s" % (width, "timing (ms per run)", "native", "Wine", "ratio",
-                                         "ratio per turn"))
+    print("%-*s  %9s  %9s  %6s  %s" % (width, "timing (ms per run, median of turns)", "native", "Wine", "ratio",
+                                       "ratio per turn"), flush=True)
     for n in names:
-        nat = statistics.median(r[n] for r in native)
-        win = statistics.median(r[n] for r in wine)
-        ratios = [w[n] / r[n] for r, w in zip(native, wine)]
-        print("%-*s  %10.3f  %10.3f  %6.2f  %s" % (width, n, nat, win, win / nat,
-                                                   " ".join("%.2f" % q for q in ratios)))
+        nat, win = [], []
+        for turn in range(args.turns):
+            # Each turn times both builds back to back, the first one alternating.
+            if turn % 2 == 0:
+                nat.append(native.time(n))
+                win.append(wine.time(n))
+            else:
+                win.append(wine.time(n))
+                nat.append(native.time(n))
+        ratios = [w / r for r, w in zip(nat, win)]
+        print("%-*s  %9.3f  %9.3f  %6.2f  %s" % (width, n, statistics.median(nat), statistics.median(win),
+                                                 statistics.median(ratios), " ".join("%.2f" % q for q in ratios)),
+              flush=True)
+    native.close()
+    wine.close()
+    subprocess.run(["wineserver", "-k"], env=env, check=False)
     return 0
 
 

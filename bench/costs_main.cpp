@@ -4,12 +4,15 @@
 // panels, the panel background, and the C runtime's memset, memcpy and allocator on the
 // sizes the pictures have). No file is read inside a timed part.
 //
-//   costs [--only TEXT] [--round-seconds S] [--rounds N]
+//   costs [--only TEXT] [--round-seconds S] [--rounds N] [--serve]
 //
 // prints one line per timing: name, median ms per run, fastest and slowest round, runs per
-// round (tab-separated). bench/costs.py runs the native and the Windows build in turns and
-// prints them side by side.
+// round (tab-separated). With --serve it first lists the names, then reads names from
+// standard input and times each as it comes: bench/costs.py keeps the native and the
+// Windows program open and asks them in turns, one timing at a time, so that both meet the
+// same load of a shared machine.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,7 @@ constexpr std::size_t kPanelBytes = std::size_t(kPanelW) * kPanelH * 4;
 
 struct options {
   std::string only;
+  bool serve = false;
   double roundSeconds = 0.3;
   int rounds = 5;
 };
@@ -135,6 +139,8 @@ std::optional<options> parse(int argc, char** argv) {
       o.roundSeconds = std::atof(argv[++i]);
     } else if (a == "--rounds" && hasValue) {
       o.rounds = std::atoi(argv[++i]);
+    } else if (a == "--serve") {
+      o.serve = true;
     } else {
       return std::nullopt;
     }
@@ -149,17 +155,37 @@ int main(int argc, char** argv) {
   using namespace ostrevane;
   const std::optional<bench::options> o = bench::parse(argc, argv);
   if (!o) {
-    std::fprintf(stderr, "usage: costs [--only TEXT] [--round-seconds S] [--rounds N]\n");
+    std::fprintf(stderr, "usage: costs [--only TEXT] [--round-seconds S] [--rounds N] [--serve]\n");
     return 2;
   }
   std::unique_ptr<ed::State> busy = bench::busyState();
   bench::busyActivity(*busy);
   const std::vector<std::string> journals = bench::realJournals();
   if (journals.empty()) std::fprintf(stderr, "no real journals: the replay is left out\n");
-  for (const bench::entry& e : bench::entries(*busy, journals)) {
-    if (!o->only.empty() && e.name.find(o->only) == std::string::npos) continue;
+  std::vector<bench::entry> all = bench::entries(*busy, journals);
+  std::erase_if(all, [&](const bench::entry& e) { return e.name.find(o->only) == std::string::npos; });
+  auto time = [&](const bench::entry& e) {
     std::printf("%s\n", bench::formatTiming(bench::measure(e.name, e.runs, o->roundSeconds, o->rounds)).c_str());
     std::fflush(stdout);
+  };
+  if (!o->serve) {
+    for (const bench::entry& e : all) time(e);
+    return 0;
+  }
+  for (const bench::entry& e : all) std::printf("%s\n", e.name.c_str());
+  std::printf("\n");
+  std::fflush(stdout);
+  char line[256];
+  while (std::fgets(line, sizeof line, stdin)) {
+    std::string_view name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.remove_suffix(1);
+    auto it = std::find_if(all.begin(), all.end(), [&](const bench::entry& e) { return e.name == name; });
+    if (it == all.end()) {
+      std::printf("unknown\n");
+      std::fflush(stdout);
+    } else {
+      time(*it);
+    }
   }
   return 0;
 }
