@@ -2,10 +2,12 @@
 // pictures the panel loop keeps for the preview, the control window's pixel buffer, the
 // pixel store's kept blocks and the face cache, with two panels on, with all twelve, and
 // after sessions of switching panels, the planner, the screen picker, resizes and DPI
-// changes. Each session is the same, so the figures after the first must not grow.
+// changes. Each session is the same, so the figures after the first must not grow; once
+// the idle time of the pixel store has passed, what the session left there is freed.
 //
 //   memory [--sessions N]
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -123,5 +125,13 @@ int main(int argc, char** argv) {
     session(p);
     report(("after session " + std::to_string(i)).c_str(), p);
   }
+  // The program goes on drawing every few seconds; past the idle time the pixel store frees
+  // the blocks of sizes that stopped coming.
+  ostrevane::gfx::DropIdlePixelBlocks(std::chrono::steady_clock::now() + ostrevane::gfx::kKeptIdle +
+                                      std::chrono::seconds(1));
+  p.renderPass(ostrevane::ui::kPanelScreen);
+  p.paint(1224, 781, 1, 0, false);
+  p.renderPass(ostrevane::ui::kPanelScreen);
+  report("idle time later", p);
   return 0;
 }
