@@ -65,24 +65,15 @@ def add_history(journals, history, copies):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--build", required=True, help="the windows-tests build folder (stand-in runtime, probe)")
-    ap.add_argument("--exe", required=True, help="the OstrevaneVR.exe to measure (a Release build)")
+    exe_test.add_bench_args(ap, "idle")
     ap.add_argument("--history", help="a folder of older journals to put behind the demo evening")
     ap.add_argument("--copies", type=int, default=1, help="how many times to copy the history")
     ap.add_argument("--settle", type=float, default=20, help="seconds to wait after the first upload")
     ap.add_argument("--seconds", type=float, default=60, help="length of the sampling window")
     ap.add_argument("--minimised", action="store_true", help="minimise the control window before sampling")
-    ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-idle)")
     args = ap.parse_args()
 
-    build = os.path.abspath(args.build)
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    rig_args = argparse.Namespace(
-        exe=os.path.abspath(args.exe), probe=os.path.join(build, "tests", "window_probe.exe"),
-        server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
-        runtime=os.path.join(build, "tests", "fakes", "runtime"),
-        demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
-        out=os.path.abspath(args.out or os.path.join(build, "bench-idle")))
+    rig_args = exe_test.bench_rig_args(args, "idle")
 
     def measure(rig):
         # The stand-in's log of every call is the tests' own cost, not the program's.

@@ -57,6 +57,8 @@ class Session:
         self.window = ids[0]
         self.size = SIZES[0]
         exe_test.xdotool("windowfocus", "--sync", self.window)
+        with open("/proc/%d/cmdline" % rig.app.pid, "rb") as f:
+            print("process %d: %s" % (rig.app.pid, f.read().split(b"\0")[0].decode(errors="replace")))
         print("%8s  %-18s %9s %9s %9s" % ("seconds", "phase", "RSS MB", "anon MB", "files MB"))
 
     def sample(self, phase, force=False):
@@ -94,23 +96,14 @@ class Session:
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--build", required=True, help="the windows-tests build folder (stand-in runtime, probe)")
-    ap.add_argument("--exe", required=True, help="the OstrevaneVR.exe to measure (a Release build)")
+    exe_test.add_bench_args(ap, "soak")
     ap.add_argument("--minutes", type=float, default=5, help="length of the session of switching and resizing")
     ap.add_argument("--every", type=float, default=10, help="seconds between samples")
     ap.add_argument("--settle", type=float, default=30, help="seconds at each of the first two phases")
     ap.add_argument("--no-d3d", action="store_true", help="hide d3d11.dll: raw pixel uploads")
-    ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-soak)")
     args = ap.parse_args()
 
-    build = os.path.abspath(args.build)
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    rig_args = argparse.Namespace(
-        exe=os.path.abspath(args.exe), probe=os.path.join(build, "tests", "window_probe.exe"),
-        server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
-        runtime=os.path.join(build, "tests", "fakes", "runtime"),
-        demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
-        out=os.path.abspath(args.out or os.path.join(build, "bench-soak")))
+    rig_args = exe_test.bench_rig_args(args, "soak")
 
     def soak(rig):
         # The stand-in's log of every call grows with the session: the tests' cost, not the program's.

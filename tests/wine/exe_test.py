@@ -311,6 +311,25 @@ CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys":
          "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest}
 
 
+def add_bench_args(ap, name):
+    """The arguments of a benchmark of the real executable (bench/): the build folders."""
+    ap.add_argument("--build", required=True, help="the windows-tests build folder (stand-in runtime, probe)")
+    ap.add_argument("--exe", required=True, help="the OstrevaneVR.exe to measure (a Release build)")
+    ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-%s)" % name)
+
+
+def bench_rig_args(args, name):
+    """The rig's arguments for such a benchmark: the stand-in and the probe of the build folder."""
+    build = os.path.abspath(args.build)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    return argparse.Namespace(
+        exe=os.path.abspath(args.exe), probe=os.path.join(build, "tests", "window_probe.exe"),
+        server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
+        runtime=os.path.join(build, "tests", "fakes", "runtime"),
+        demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
+        out=os.path.abspath(args.out or os.path.join(build, "bench-" + name)))
+
+
 def run_rig(args, name, body):
     """Runs body on a fresh rig: 0 when it passed, 1 (with the end of the log) when it failed."""
     rig = None
