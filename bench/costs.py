@@ -8,7 +8,7 @@ back, so that the load of a shared machine falls on both alike; for each timing 
 the native and the Wine milliseconds, the median of the ratios of the turns, and each
 turn's ratio (their spread):
 
-  taskset -c 2-7 bench/costs.py [--turns 5] [--only TEXT] [--no-build]
+  taskset -c 2-7 bench/costs.py [--turns 9] [--only TEXT] [--no-build]
 
 Wine runs in WINEPREFIX when it is set, else in a prefix of its own in the Windows tree.
 """
@@ -75,11 +75,13 @@ class Program:
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--turns", type=int, default=5, help="timings of each build, alternately")
+    ap.add_argument("--turns", type=int, default=9, help="timings of each build, alternately")
     ap.add_argument("--only", default="", help="only the timings whose name holds this text")
-    ap.add_argument("--rounds", default="5", help="rounds of each timing inside one turn")
-    ap.add_argument("--round-seconds", default="0.2", help="length of one round")
+    ap.add_argument("--rounds", default="1", help="rounds of each timing inside one turn")
+    ap.add_argument("--round-seconds", default="0.3", help="length of one round")
     ap.add_argument("--no-build", action="store_true", help="run the programs as they are built")
+    ap.add_argument("--windows-program", default=os.path.join(WINDOWS, "bench", "costs.exe"),
+                    help="the Windows cost program to run under Wine (another build of it, to compare)")
     args = ap.parse_args()
 
     if not args.no_build:
@@ -90,7 +92,7 @@ def main():
         flags += ["--only", args.only]
     env = wine_env(WINDOWS)
     native = Program([os.path.join(NATIVE, "bench", "costs")] + flags, env)
-    wine = Program(["wine", os.path.join(WINDOWS, "bench", "costs.exe")] + flags, env)
+    wine = Program(["wine", os.path.abspath(args.windows_program)] + flags, env)
     names = [n for n in native.names if n in wine.names]
 
     width = max(len(n) for n in names)

@@ -41,6 +41,8 @@ namespace {
 constexpr int kPanelW = 1064, kPanelH = 658;
 constexpr std::size_t kPanelBytes = std::size_t(kPanelW) * kPanelH * 4;
 
+constexpr const char* kReplayName = "journal replay (real, from memory)";
+
 struct options {
   std::string only;
   bool serve = false;
@@ -73,7 +75,7 @@ std::vector<entry> entries(ed::State& busy, const std::vector<std::string>& jour
     }
   }
   if (!journals.empty()) {
-    out.push_back({"journal replay (real, from memory)", [&journals](std::int64_t n) {
+    out.push_back({kReplayName, [&journals](std::int64_t n) {
                      double seconds = 0;
                      for (std::int64_t i = 0; i < n; ++i) {
                        std::unique_ptr<ed::State> s = ed::NewState();
@@ -160,8 +162,10 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<ed::State> busy = bench::busyState();
   bench::busyActivity(*busy);
-  const std::vector<std::string> journals = bench::realJournals();
-  if (journals.empty()) std::fprintf(stderr, "no real journals: the replay is left out\n");
+  // Read only when the replay is timed: reading them is no part of any timing.
+  const bool replay = std::string_view(bench::kReplayName).find(o->only) != std::string_view::npos;
+  const std::vector<std::string> journals = replay ? bench::realJournals() : std::vector<std::string>{};
+  if (replay && journals.empty()) std::fprintf(stderr, "no real journals: the replay is left out\n");
   std::vector<bench::entry> all = bench::entries(*busy, journals);
   std::erase_if(all, [&](const bench::entry& e) { return e.name.find(o->only) == std::string::npos; });
   auto time = [&](const bench::entry& e) {

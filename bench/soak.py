@@ -5,7 +5,7 @@ Runs the program as the executable tests do (the stand-in SteamVR runtime in the
 process, the demo evening as the journal folder), then drives its control window through
 the X server: first with the two default panels, then with all twelve switched on, then for
 the given minutes a session of switching panels, opening the planner and searching in it,
-the screen picker and resizing the window. Every sample prints the process's resident
+the screen picker and dragging the window through sizes (ten new ones a turn). Every sample prints the process's resident
 memory and its parts (anonymous memory: the heaps of the program, of Wine and of the
 stand-in; file-backed: the mapped executables and libraries), so the curve shows whether
 the session grows once the caches are full.
@@ -30,7 +30,12 @@ import exe_test  # noqa: E402  (the rig of the executable tests)
 
 # Rows 0-9 have the keys 1-9 and 0; Tab steps on to 10, 11 and 12 (the screen panel).
 ROW_KEYS = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0"]
-SIZES = [(1240, 820), (1400, 900), (1100, 760), (1600, 1000), (1300, 1040), (1900, 1060), (1000, 720)]
+DEFAULT_SIZE = (1240, 820)
+
+
+def drag(turn):
+    """The sizes a drag of the window's corner passes through: ten steps, none alike across turns."""
+    return [(1000 + (turn * 10 + k) * 37 % 900, 720 + (turn * 10 + k) * 23 % 340) for k in range(10)]
 
 
 def memory(pid):
@@ -55,7 +60,7 @@ class Session:
             ["xdotool", "search", "--onlyvisible", "--name", "^Ostrevane VR$"],
             capture_output=True, text=True).stdout.split(), 60)
         self.window = ids[0]
-        self.size = SIZES[0]
+        self.size = DEFAULT_SIZE
         exe_test.xdotool("windowfocus", "--sync", self.window)
         with open("/proc/%d/cmdline" % rig.app.pid, "rb") as f:
             print("process %d: %s" % (rig.app.pid, f.read().split(b"\0")[0].decode(errors="replace")))
@@ -100,6 +105,8 @@ def main():
     ap.add_argument("--minutes", type=float, default=5, help="length of the session of switching and resizing")
     ap.add_argument("--every", type=float, default=10, help="seconds between samples")
     ap.add_argument("--settle", type=float, default=30, help="seconds at each of the first two phases")
+    ap.add_argument("--rest", type=float, default=90,
+                    help="seconds after the session (longer than the pixel store keeps an idle block)")
     ap.add_argument("--no-d3d", action="store_true", help="hide d3d11.dll: raw pixel uploads")
     args = ap.parse_args()
 
@@ -131,13 +138,14 @@ def main():
             s.click_planner()
             s.keys("f", "s", "d", "Escape", "d", "i", "r", "t", "y", "Escape", "Escape")
             s.sample("session")
-            s.resize(SIZES[turn % len(SIZES)])
-            time.sleep(0.5)
+            for size in drag(turn):
+                s.resize(size)
+                time.sleep(0.3)
             s.sample("session")
             turn += 1
-        s.resize(SIZES[0])
+        s.resize(DEFAULT_SIZE)
         s.select(0)
-        s.settle("after the session", args.settle)
+        s.settle("after the session", args.rest)
         rig.close()
 
     return exe_test.run_rig(rig_args, "soak", soak)
