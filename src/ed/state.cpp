@@ -1,6 +1,5 @@
 #include "ed/state.h"
 
-#include "base/find_byte.h"
 #include "ed/dispatch.h"
 #include "ed/event.h"
 #include "ed/locker.h"
@@ -31,7 +30,7 @@ bool ApplyLine(State& s, std::string_view line) { return applyNamed(s, eventName
 
 void applyAll(State& s, std::string_view text, lockerBatch& lockers) {
   while (!text.empty()) {
-    std::size_t lf = base::FindByte(text, '\n');
+    std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
     if (!TrimSpace(line).empty()) {
       const std::string_view name = eventName(line);
