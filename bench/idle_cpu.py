@@ -67,69 +67,17 @@ def add_history(journals, history, copies):
     return len(sources) * copies, total
 
 
-def quiet(cmd):
-    subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-
-
-def prepare_prefix(prefix):
-    """Makes the Wine prefix as scripts/test does, when it has not been made yet."""
-    os.environ["WINEPREFIX"] = prefix
-    if os.path.isfile(os.path.join(prefix, "system.reg")):
-        return
-    print("making the Wine prefix %s (once)" % prefix)
-    os.makedirs(prefix, exist_ok=True)
-    quiet(["wineboot", "--init"])
-    quiet(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD",
-           "/d", "0", "/f"])
-    quiet(["wine", "reg", "delete", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
-           "Debugger", "/f"])
-    quiet(["wineserver", "-w"])
-
-
-def start_display():
-    """An Xvfb on a free display, which DISPLAY then names; gives its process."""
-    n = 100
-    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-        n += 1
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    exe_test.wait_for("the Xvfb on :%d" % n, lambda: os.path.exists("/tmp/.X11-unix/X%d" % n), 10)
-    os.environ["DISPLAY"] = ":%d" % n
-    return xvfb
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--build", default=None, help="the windows-tests build tree, with the program, the stand-in "
-                    "runtime and the probe (default: build/windows-tests)")
-    ap.add_argument("--exe", default=None, help="the OstrevaneVR.exe to measure (default: the tree's own)")
+    exe_test.add_bench_args(ap, "idle")
     ap.add_argument("--history", help="a folder of older journals to put behind the demo evening")
     ap.add_argument("--copies", type=int, default=1, help="how many times to copy the history")
     ap.add_argument("--settle", type=float, default=20, help="seconds to wait after the first upload")
     ap.add_argument("--seconds", type=float, default=60, help="length of the sampling window")
     ap.add_argument("--minimised", action="store_true", help="minimise the control window before sampling")
-    ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-idle)")
     args = ap.parse_args()
 
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    build = os.path.abspath(args.build or os.path.join(root, "build", "windows-tests"))
-    exe = os.path.abspath(args.exe or os.path.join(build, "src", "desktop", "OstrevaneVR.exe"))
-    probe = os.path.join(build, "tests", "window_probe.exe")
-    for built in (exe, probe):
-        if not os.path.isfile(built):
-            print("%s is missing: scripts/run or scripts/test builds it" % built)
-            return 1
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d")
-    if not os.environ.get("WINEPREFIX"):
-        prepare_prefix(os.path.join(build, "wineprefix"))
-    xvfb = None if os.environ.get("DISPLAY") else start_display()
-    rig_args = argparse.Namespace(
-        exe=exe, probe=probe,
-        server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
-        runtime=os.path.join(build, "tests", "fakes", "runtime"),
-        demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
-        out=os.path.abspath(args.out or os.path.join(build, "bench-idle")))
+    rig_args = exe_test.bench_rig_args(args, "idle")
 
     def measure(rig):
         # The stand-in's log of every call is the tests' own cost, not the program's.
@@ -160,12 +108,7 @@ def main():
                 print("  thread %d: %.2f %%" % (tid, 100 * used[tid] / wall))
         rig.close()
 
-    try:
-        return exe_test.run_rig(rig_args, "idle", measure)
-    finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+    return exe_test.run_bench(rig_args, "idle", measure)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -30,6 +30,8 @@ struct FaceKeyHash {
 // The process-wide cache of sized faces. Guarded by the application's drawing lock, which
 // is held around every drawing call (the faces also keep scratch of their own).
 std::unordered_map<FaceKey, std::unique_ptr<SizedFace>, FaceKeyHash> faceCache;
+// The cells of every sized face's masks, cached or not.
+std::size_t maskBytes = 0;
 
 int faceKey(double px) {
   const double key = base::RoundHalfAwayFromZero(4 * px);
@@ -88,6 +90,14 @@ SizedFace::SizedFace(const Font& font, int key, Hinting hinting)
   asciiGlyphs_.fill(-1);
 }
 
+SizedFace::~SizedFace() { maskBytes -= maskBytes_; }
+
+void SizedFace::DropMasks() {
+  masks_.clear();
+  maskBytes -= maskBytes_;
+  maskBytes_ = 0;
+}
+
 std::int32_t SizedFace::pixels64(int units) const {
   const std::int64_t v = std::int64_t(units) * ppem64_;
   const std::int64_t half = unitsPerEm_ / 2;
@@ -137,13 +147,33 @@ const Coverage& SizedFace::Mask(int glyph, int frac64) {
   const std::uint32_t key = std::uint32_t(glyph) * 64 + std::uint32_t(frac64 & 63);
   auto it = masks_.find(key);
   if (it != masks_.end()) return it->second;
-  if (masks_.size() >= kMaxMasks) masks_.clear();
+  if (masks_.size() >= kMaxMasks) DropMasks();
   std::vector<Polygon> contours = outline(glyph);
   const double dx = (frac64 & 63) / 64.0;
   for (Polygon& c : contours)
     for (P& p : c) p.X += dx;
   std::optional<Coverage> cov = rasterize(contours);
+  const std::size_t bytes = cov ? cov->Cells.size() : 0;
+  if (maskBytes + bytes > kMaxMaskBytes) {
+    for (auto& entry : faceCache) entry.second->DropMasks();
+    DropMasks();
+  }
+  maskBytes_ += bytes;
+  maskBytes += bytes;
   return masks_.emplace(key, cov ? std::move(*cov) : Coverage{}).first->second;
+}
+
+std::size_t SizedFace::Bytes() const {
+  // A hash map's node: the pair, the next pointer and the cached hash.
+  constexpr std::size_t kNode = 2 * sizeof(void*);
+  std::size_t n = 0;
+  for (const auto& [key, cov] : masks_) n += kNode + sizeof key + sizeof cov + cov.Cells.capacity();
+  for (const auto& [key, contours] : outlines_) {
+    n += kNode + sizeof key + sizeof contours + contours.capacity() * sizeof(Polygon);
+    for (const Polygon& c : contours) n += c.capacity() * sizeof(P);
+  }
+  n += kerns_.size() * (kNode + sizeof(std::uint64_t) + sizeof(std::int32_t));
+  return n + (masks_.bucket_count() + outlines_.bucket_count() + kerns_.bucket_count()) * sizeof(void*);
 }
 
 SizedFace& face(const Font& font, double px) {
@@ -156,6 +186,14 @@ SizedFace& face(const Font& font, double px) {
 }
 
 std::size_t cachedFaceCount() { return faceCache.size(); }
+
+std::size_t cachedMaskBytes() { return maskBytes; }
+
+std::size_t cachedFaceBytes() {
+  std::size_t n = 0;
+  for (const auto& entry : faceCache) n += sizeof(SizedFace) + entry.second->Bytes();
+  return n;
+}
 
 void forgetFaces(const Font* font) {
   std::erase_if(faceCache, [&](const auto& entry) { return entry.first.font == font; });

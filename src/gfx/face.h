@@ -23,6 +23,9 @@ enum class Hinting { None, Full };
 class SizedFace {
  public:
   SizedFace(const Font& font, int key, Hinting hinting);
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
+  ~SizedFace();
 
   const Font& font() const { return font_; }
   int Key() const { return key_; }  // the pixel size times 4
@@ -38,6 +41,11 @@ class SizedFace {
   // baseline: cell (col, row) covers the pixel (X + col, Y + row) from that origin.
   const Coverage& Mask(int glyph, int frac64);
 
+  // The bytes the face's masks, outlines and kerning pairs hold.
+  std::size_t Bytes() const;
+  // Forgets every mask (they are made again when asked for).
+  void DropMasks();
+
  private:
   std::int32_t pixels64(int units) const;
   const std::vector<Polygon>& outline(int glyph);
@@ -51,16 +59,25 @@ class SizedFace {
   std::array<int, 128> asciiGlyphs_;  // -1 until looked up
   std::unordered_map<int, std::vector<Polygon>> outlines_;
   std::unordered_map<std::uint32_t, Coverage> masks_;  // by glyph·64 + frac64
+  std::size_t maskBytes_ = 0;                          // the cells of masks_
   std::unordered_map<std::uint64_t, std::int32_t> kerns_;  // by left·2^32 + right
 };
 
 // The sized face of font at px pixels, from the cache: the key is round(4·px) (half away
 // from zero; px is capped to 0..4096), and a new face gets full hinting when px ≤ 22, so the
 // first request for a key decides its hinting. Past 160 cached faces, every face is dropped
-// before a new one is made.
+// before a new one is made; past kMaxMaskBytes of glyph masks in all faces together, every
+// face's masks are.
 SizedFace& face(const Font& font, double px);
 
+// The most bytes of glyph masks that all sized faces together keep.
+inline constexpr std::size_t kMaxMaskBytes = 24 * 1024 * 1024;
+// The bytes of glyph masks that all sized faces hold now.
+std::size_t cachedMaskBytes();
+
 std::size_t cachedFaceCount();
+// The bytes the cached faces hold (their masks, outlines and kerning pairs).
+std::size_t cachedFaceBytes();
 // Drops every cached face of font (before the font goes away).
 void forgetFaces(const Font* font);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "test_support/draw_support.h"
@@ -139,6 +141,34 @@ TEST(Fonts, CacheDropsEverythingPast160Faces) {
   EXPECT_EQ(cachedFaceCount(), 1u);
   face(font, 1);
   EXPECT_EQ(cachedFaceCount(), 2u);
+}
+
+// Masks of large glyphs at every sub-pixel offset pass the budget of all faces together:
+// every face's masks are dropped, and a mask asked for again is made alike.
+TEST(Fonts, GlyphMasksOfAllFacesStayWithinTheirBudget) {
+  const Fonts& f = testFonts();
+  forgetTestFaces();
+  ASSERT_EQ(cachedMaskBytes(), 0u);
+  SizedFace& small = face(*f.HudM, 16);
+  const int a = small.Glyph(U'A'), w = small.Glyph(U'W');
+  const Coverage first = small.Mask(a, 0);
+  ASSERT_GT(first.Cells.size(), 0u);
+  SizedFace& large = face(*f.CondB, 1200);
+  std::size_t most = 0;
+  bool dropped = false;
+  for (int frac = 0; frac < 64 && !dropped; ++frac) {
+    const std::size_t before = cachedMaskBytes();
+    large.Mask(w, frac);
+    dropped = cachedMaskBytes() < before;
+    most = std::max(most, cachedMaskBytes());
+  }
+  EXPECT_TRUE(dropped) << "the masks never reached the budget: " << most << " bytes";
+  EXPECT_LE(most, kMaxMaskBytes);
+  const Coverage again = small.Mask(a, 0);
+  EXPECT_EQ(again.Cells, first.Cells);
+  EXPECT_EQ(std::tie(again.X, again.Y, again.W, again.H), std::tie(first.X, first.Y, first.W, first.H));
+  forgetTestFaces();
+  EXPECT_EQ(cachedMaskBytes(), 0u) << "faces that went still count their masks";
 }
 
 TEST(Fonts, HintedFacesUseWholePixelAdvancesAndKerning) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace ostrevane::gfx {
@@ -39,6 +40,28 @@ TEST(PixelStore, SmallBlocksAndBlocksBeyondTheLimitAreFreed) {
   for (void* b : blocks) GivePixelBlock(b, size);
   EXPECT_LE(KeptPixelBytes(), kKeptBytesMax);
   EXPECT_GT(KeptPixelBytes(), kKeptBytesMax - size);
+}
+
+// Sizes that stop coming give way: past the limit to the newest blocks, and in any case
+// once no picture took them for the idle time.
+TEST(PixelStore, BlocksKeptLongestGoFirst) {
+  SKIP_UNLESS_KEPT();
+  DropIdlePixelBlocks(std::chrono::steady_clock::now() + kKeptIdle + std::chrono::seconds(1));
+  ASSERT_EQ(KeptPixelBytes(), 0u);
+  const std::size_t stale = 9 * 1024 * 1024, fresh = 8 * 1024 * 1024;
+  std::vector<void*> old;
+  for (std::size_t i = 0; i < kKeptBytesMax / stale; ++i) old.push_back(TakePixelBlock(stale));
+  for (void* b : old) GivePixelBlock(b, stale);
+  void* newest = TakePixelBlock(fresh);
+  GivePixelBlock(newest, fresh);
+  EXPECT_LE(KeptPixelBytes(), kKeptBytesMax);
+  EXPECT_EQ(TakePixelBlock(fresh), newest) << "the newest block was freed in place of an old one";
+  GivePixelBlock(newest, fresh);
+
+  DropIdlePixelBlocks(std::chrono::steady_clock::now() + kKeptIdle / 2);
+  EXPECT_GT(KeptPixelBytes(), 0u) << "blocks were freed before their idle time";
+  DropIdlePixelBlocks(std::chrono::steady_clock::now() + kKeptIdle + std::chrono::seconds(1));
+  EXPECT_EQ(KeptPixelBytes(), 0u);
 }
 
 TEST(PixelStore, PicturesReuseTheBlocksOfPicturesThatWent) {

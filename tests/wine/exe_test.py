@@ -412,6 +412,82 @@ CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys":
          "ctrl_c": case_ctrl_c}
 
 
+def add_bench_args(ap, name):
+    """The arguments of a benchmark of the real executable (bench/): the build folders."""
+    ap.add_argument("--build", default=None, help="the windows-tests build tree, with the program, the stand-in "
+                    "runtime and the probe (default: build/windows-tests)")
+    ap.add_argument("--exe", default=None, help="the OstrevaneVR.exe to measure (default: the tree's own)")
+    ap.add_argument("--out", default=None, help="work folder (default: BUILD/bench-%s)" % name)
+
+
+def bench_rig_args(args, name):
+    """The rig's arguments for such a benchmark: the stand-in and the probe of the build folder;
+    None, with the reason printed, when the tree lacks what it needs."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    build = os.path.abspath(args.build or os.path.join(root, "build", "windows-tests"))
+    rig = argparse.Namespace(
+        exe=os.path.abspath(args.exe or os.path.join(build, "src", "desktop", "OstrevaneVR.exe")),
+        probe=os.path.join(build, "tests", "window_probe.exe"),
+        server=os.path.join(build, "tests", "fakes", "vrserver.exe"),
+        runtime=os.path.join(build, "tests", "fakes", "runtime"),
+        demo=os.path.join(root, "tests", "fixtures", "demo-evening"),
+        out=os.path.abspath(args.out or os.path.join(build, "bench-" + name)))
+    for built in (rig.exe, rig.probe):
+        if not os.path.isfile(built):
+            print("%s is missing: scripts/run or scripts/test builds it" % built)
+            return None
+    return rig
+
+
+def quiet(cmd):
+    subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
+
+def prepare_prefix(prefix):
+    """Makes the Wine prefix as scripts/test does, when it has not been made yet."""
+    os.environ["WINEPREFIX"] = prefix
+    if os.path.isfile(os.path.join(prefix, "system.reg")):
+        return
+    print("making the Wine prefix %s (once)" % prefix)
+    os.makedirs(prefix, exist_ok=True)
+    quiet(["wineboot", "--init"])
+    quiet(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD",
+           "/d", "0", "/f"])
+    quiet(["wine", "reg", "delete", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
+           "Debugger", "/f"])
+    quiet(["wineserver", "-w"])
+
+
+def start_display():
+    """An Xvfb on a free display, which DISPLAY then names; gives its process."""
+    n = 100
+    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+        n += 1
+    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("the Xvfb on :%d" % n, lambda: os.path.exists("/tmp/.X11-unix/X%d" % n), 10)
+    os.environ["DISPLAY"] = ":%d" % n
+    return xvfb
+
+
+def run_bench(rig_args, name, body):
+    """Runs a benchmark's body on a rig, in WINEPREFIX and on DISPLAY when they are set, else in
+    the tree's own prefix (made when missing) and on an Xvfb of its own."""
+    if rig_args is None:
+        return 1
+    os.environ.setdefault("WINEDEBUG", "-all")
+    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d")
+    if not os.environ.get("WINEPREFIX"):
+        prepare_prefix(os.path.abspath(os.path.join(os.path.dirname(rig_args.probe), "..", "wineprefix")))
+    xvfb = None if os.environ.get("DISPLAY") else start_display()
+    try:
+        return run_rig(rig_args, name, body)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+
+
 def run_rig(args, name, body):
     """Runs body on a fresh rig: 0 when it passed, 1 (with the end of the log) when it failed."""
     rig = None
