@@ -15,6 +15,7 @@
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/panel_specs.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -47,8 +48,7 @@ void jumpTo(ed::State& s, int64_t at, std::string_view system, int64_t departure
 
 void tritium(ed::State& s, int64_t at, int64_t total) {
   feed(s, at, "CarrierDepositFuel",
-       std::string("\"CarrierID\":") + kCarrierID + ", \"Amount\":1, \"Total\":" +
-           std::to_string(total));
+       test::Concat("\"CarrierID\":", kCarrierID, ", \"Amount\":1, \"Total\":", std::to_string(total)));
 }
 
 void jumpHere(ed::State& s, int64_t at, std::string_view system, std::string_view pos) {

@@ -11,6 +11,7 @@
 #include "test_support/draw_support.h"
 #include "ui/frame.h"
 #include "ui/panel_specs.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -22,29 +23,30 @@ constexpr gfx::Rect kContent{24, 18, 712, 434};
 constexpr const char* kAt = R"("timestamp":"2023-01-10T13:30:00Z")";
 
 std::string arrival() {
-  return std::string("{") + kAt +
-         R"(, "event":"FSDJump", "StarSystem":"Tosia LT-O b33-0", "SystemAddress":161464019233,)"
-         R"( "StarPos":[-37923.5,-25.1,43310.0], "JumpDist":21.3, "FuelUsed":2.4, "FuelLevel":27.6 })";
+  return test::Concat("{", kAt,
+                      R"(, "event":"FSDJump", "StarSystem":"Tosia LT-O b33-0", "SystemAddress":161464019233,)"
+                      R"( "StarPos":[-37923.5,-25.1,43310.0], "JumpDist":21.3, "FuelUsed":2.4, "FuelLevel":27.6 })");
 }
 
 std::string honk(int bodies) {
-  return std::string("{") + kAt + R"(, "event":"FSSDiscoveryScan", "Progress":0.5, "BodyCount":)" +
-         std::to_string(bodies) +
-         R"(, "NonBodyCount":0, "SystemName":"Tosia LT-O b33-0", "SystemAddress":161464019233 })";
+  return test::Concat("{", kAt, R"(, "event":"FSSDiscoveryScan", "Progress":0.5, "BodyCount":)",
+                      std::to_string(bodies),
+                      R"(, "NonBodyCount":0, "SystemName":"Tosia LT-O b33-0", "SystemAddress":161464019233 })");
 }
 
 // A detailed scan of a body of the system with the given members.
 std::string scan(int id, const std::string& name, const std::string& members) {
-  return std::string("{") + kAt + R"(, "event":"Scan", "ScanType":"Detailed", "BodyName":"Tosia LT-O b33-0 )" +
-         name + R"(", "BodyID":)" + std::to_string(id) +
-         R"(, "StarSystem":"Tosia LT-O b33-0", "SystemAddress":161464019233, )" + members + " }";
+  return test::Concat("{", kAt, R"(, "event":"Scan", "ScanType":"Detailed", "BodyName":"Tosia LT-O b33-0 )",
+                      name, R"(", "BodyID":)", std::to_string(id),
+                      R"(, "StarSystem":"Tosia LT-O b33-0", "SystemAddress":161464019233, )", members, " }");
 }
 
 std::string bioSignals(int id, const std::string& name, int count) {
-  return std::string("{") + kAt + R"(, "event":"FSSBodySignals", "BodyName":"Tosia LT-O b33-0 )" +
-         name + R"(", "BodyID":)" + std::to_string(id) +
-         R"(, "SystemAddress":161464019233, "Signals":[ { "Type":"$SAA_SignalType_Biological;", "Type_Localised":"Biological", "Count":)" +
-         std::to_string(count) + " } ] }";
+  return test::Concat(
+      "{", kAt, R"(, "event":"FSSBodySignals", "BodyName":"Tosia LT-O b33-0 )", name, R"(", "BodyID":)",
+      std::to_string(id),
+      R"(, "SystemAddress":161464019233, "Signals":[ { "Type":"$SAA_SignalType_Biological;", "Type_Localised":"Biological", "Count":)",
+      std::to_string(count), " } ] }");
 }
 
 // The system of the real lines: the high metal content planet B 1 scanned and then mapped,
@@ -117,8 +119,8 @@ TEST(Survey, HeaderFollowsTheHonkAndTheBodiesFound) {
     const char* count;
     double fraction;
   };
-  const std::string allFound = std::string("{") + kAt +
-                               R"(, "event":"FSSAllBodiesFound", "SystemName":"Tosia LT-O b33-0", "SystemAddress":161464019233, "Count":12 })";
+  const std::string allFound = test::Concat(
+      "{", kAt, R"(, "event":"FSSAllBodiesFound", "SystemName":"Tosia LT-O b33-0", "SystemAddress":161464019233, "Count":12 })");
   const Case cases[] = {
       {"before the honk", {}, "HONK TO FIND BODIES", gfx::ColorCream, "2 KNOWN", 0},
       {"honk without a count", {honk(0)}, "BODIES FOUND", gfx::ColorAccentSoft, "2 KNOWN", 0},
