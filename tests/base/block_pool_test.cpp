@@ -34,12 +34,16 @@ TEST(BlockPool, GivenBlocksServeTheirClassAgain) {
   pool.Give(middle);
   EXPECT_EQ(pool.FreeBytes(), BlockPool::ClassSize(100) + BlockPool::ClassSize(5000));
   // Another size of the same class takes the same block; another class does not.
-  EXPECT_EQ(pool.Take(97), small);
-  EXPECT_NE(pool.Take(200), middle);
-  EXPECT_EQ(pool.Take(4900), middle);
+  void* again = pool.Take(97);
+  void* other = pool.Take(200);
+  void* middleAgain = pool.Take(4900);
+  EXPECT_EQ(again, small);
+  EXPECT_NE(other, middle);
+  EXPECT_EQ(middleAgain, middle);
   EXPECT_EQ(pool.FreeBytes(), 0u);
   pool.Give(nullptr);
   EXPECT_EQ(pool.FreeBytes(), 0u);
+  for (void* block : {again, other, middleAgain}) pool.Give(block);
 }
 
 TEST(BlockPool, KeepsNoMoreThanItsCapNorLargeBlocks) {
