@@ -1,6 +1,7 @@
 #include "ed/commander.h"
 
 #include <optional>
+#include <string>
 
 #include "base/unicase.h"
 #include "ed/combat.h"
@@ -38,9 +39,12 @@ void setEntry(textMap<int64_t>& m, std::string_view key, int64_t value) {
 
 void shipType(State& s, const ev& e) { s.ShipType = base::ToLower(e.Ship); }
 
-void loadGame(State& s, const ev& e) {
-  shipType(s, e);
-  s.Running = true;
+void loadGame(State& s, const ev&) { s.Running = true; }
+
+bool aboardShip(std::string_view vehicle) {
+  const std::string lowered = base::ToLower(vehicle);
+  return lowered.find("suit") == std::string::npos && lowered != "testbuggy" &&
+         lowered != "combat_multicrew_srv_01";
 }
 
 void loadout(State& s, const ev& e) {

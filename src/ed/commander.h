@@ -13,8 +13,12 @@ namespace ostrevane::ed {
 inline constexpr std::array<std::string_view, 8> kLadders = {
     "Combat", "Trade", "Explore", "Soldier", "Exobiologist", "Empire", "Federation", "CQC"};
 
+// Whether the vehicle a "LoadGame" names is a ship: a log-in on foot names the suit, one
+// in an SRV the buggy.
+bool aboardShip(std::string_view vehicle);
+
 // Journal steps, run by the dispatcher under Mu.
-void loadGame(State& s, const ev& e);   // "LoadGame": ship type, game running
+void loadGame(State& s, const ev& e);   // "LoadGame": game running
 void loadout(State& s, const ev& e);    // "Loadout": jump range and cargo capacity
 void shipType(State& s, const ev& e);   // "LoadGame", "Loadout": the ship type
 void ranks(State& s, const ev& e);      // "Rank"

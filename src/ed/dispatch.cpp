@@ -32,8 +32,12 @@ void onFileheader(State& s, const ev& e) {
   if (!e.Part || *e.Part == 1) resetSession(s.Combat);
 }
 
+// A log-in on foot or in an SRV leaves the ship as the last one aboard left it: its type,
+// id, fuel and jumps.
 void onLoadGame(State& s, const ev& e) {
   loadGame(s, e);
+  if (!aboardShip(e.Ship)) return;
+  shipType(s, e);
   fuelOnLoadGame(s, e);
 }
 

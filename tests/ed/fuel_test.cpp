@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "ed/log_ins.h"
 #include "ed/route.h"
 #include "ed/state.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ed {
 namespace {
@@ -65,6 +70,50 @@ TEST(Fuel, AnotherShipStartsAFreshList) {
   EXPECT_TRUE(s.FuelUsed.empty());
   EXPECT_EQ(s.shipID, 4);
   EXPECT_EQ(s.FuelLevel, 32);
+}
+
+// A log-in on foot or in an SRV names the suit or the buggy with its own "fuel": the ship
+// and its tank stay as the last evening aboard left them, and boarding brings nothing new.
+TEST(Fuel, LogInOffTheShipKeepsTheShip) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  const auto logIn = [](const char* vehicle) {
+    return test::Concat(R"({ "timestamp":"2023-07-21T10:00:00Z", "event":"LoadGame", "Ship":")", vehicle,
+                        R"(", "ShipID":4293000000, "FuelLevel":1.000000, "FuelCapacity":1.000000 })");
+  };
+  const Case cases[] = {
+      {"on foot, then boarding", {logInOnFoot(), boardingLoadout()}},
+      {"in the SRV", {logInInSRV()}},
+      {"in the flight suit", {logIn("FlightSuit")}},
+      {"a suit in capitals", {logIn("TACTICALSUIT_CLASS3")}},
+      {"the multicrew SRV", {logIn("Combat_Multicrew_SRV_01")}},
+      {"the buggy in lower case", {logIn("testbuggy")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const std::string& line : anacondaEvening()) ASSERT_TRUE(ApplyLine(s, line)) << line;
+    ASSERT_FALSE(s.Running);
+    for (const std::string& line : c.lines) ASSERT_TRUE(ApplyLine(s, line)) << line;
+    EXPECT_TRUE(s.Running);
+    EXPECT_EQ(s.ShipType, "anaconda");
+    EXPECT_EQ(s.shipID, 41);
+    EXPECT_EQ(s.FuelCap, 32);
+    EXPECT_EQ(s.FuelLevel, 29.793457);
+    EXPECT_EQ(Fuel(s), 29.793457);
+    EXPECT_EQ(s.FuelUsed, std::vector<double>{0.066543});
+  }
+
+  // A log-in in another ship is a ship change.
+  State s;
+  for (const std::string& line : anacondaEvening()) ASSERT_TRUE(ApplyLine(s, line));
+  ASSERT_TRUE(ApplyLine(s, logIn("Python")));
+  EXPECT_EQ(s.ShipType, "python");
+  EXPECT_EQ(s.shipID, 4293000000);
+  EXPECT_EQ(s.FuelLevel, 1);
+  EXPECT_TRUE(s.FuelUsed.empty());
 }
 
 TEST(Fuel, TankAndRefuelling) {

@@ -1,5 +1,6 @@
 #pragma once
-// Lines of real game output from the journal samples, for the activity tests.
+// Lines of real game output, for the activity tests: the journal samples (a few real lines
+// of each event) and the real journals (whole sessions).
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,42 @@
 
 namespace ostrevane::ed {
 
-// Line n (from 1) of the samples' file; empty, with a test failure, when it is missing.
-inline std::string sampleLine(std::string_view file, int n) {
-  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / file, std::ios::binary);
+// Line n (from 1) of the file; empty, with a test failure, when it is missing.
+inline std::string lineOf(const std::filesystem::path& file, int n) {
+  std::ifstream in(file, std::ios::binary);
   std::string line;
   for (int i = 1; std::getline(in, line); ++i) {
     if (i == n) return line;
   }
-  ADD_FAILURE() << file << " has no line " << n;
+  ADD_FAILURE() << file.string() << " has no line " << n;
   return {};
 }
 
-// Every non-empty line of the samples' file.
-inline std::vector<std::string> sampleLines(std::string_view file) {
-  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / file, std::ios::binary);
+// Every non-empty line of the file.
+inline std::vector<std::string> linesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+
+inline std::string sampleLine(std::string_view file, int n) {
+  return lineOf(std::filesystem::path(OSTREVANE_SAMPLES) / file, n);
+}
+
+inline std::vector<std::string> sampleLines(std::string_view file) {
+  return linesOf(std::filesystem::path(OSTREVANE_SAMPLES) / file);
+}
+
+// The same of one of the real journals, named by its file name.
+inline std::string journalFileLine(std::string_view journal, int n) {
+  return lineOf(std::filesystem::path(OSTREVANE_REAL_JOURNALS) / journal, n);
+}
+
+inline std::vector<std::string> journalFileLines(std::string_view journal) {
+  return linesOf(std::filesystem::path(OSTREVANE_REAL_JOURNALS) / journal);
 }
 
 }  // namespace ostrevane::ed

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "ed/log_ins.h"
+#include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ed/state.h"
+#include "ui/panel_specs.h"
 #include "ui/theme.h"
 
 namespace ostrevane::ui {
@@ -41,6 +45,42 @@ TEST(VRFuel, GaugeFractionColourAndJumps) {
     EXPECT_DOUBLE_EQ(g.Fraction, c.wantFraction);
     EXPECT_EQ(g.Ink, c.wantInk);
     EXPECT_EQ(g.Jumps, c.wantJumps);
+  }
+}
+
+// What the strip and the route panel show of the tank after log-ins on foot or in the SRV:
+// the Anaconda's fuel, as before them.
+TEST(VRFuel, LogInOffTheShipShowsTheShipsTank) {
+  struct Drawn {
+    std::vector<std::string> strip, route;
+    std::vector<gfx::ShapeRun> stripShapes;
+  };
+  const base::Time now = base::Time::FromUnix(1'689'890'000);
+  const auto draw = [&](ed::State& s) {
+    const DrawnPanel strip = drawPanel(kPanelStrip, s, panelOptions(now));
+    const DrawnPanel route = drawPanel(kPanelRoute, s, panelOptions(now));
+    return Drawn{textsOf(strip.log), textsOf(route.log), strip.log.Shapes};
+  };
+  auto s = ed::NewState();
+  feed(*s, ed::anacondaEvening());
+  const Drawn before = draw(*s);
+  ASSERT_TRUE(findPrefix(drawPanel(kPanelRoute, *s, panelOptions(now)).log, "FUEL 29.8 / 32 T"));
+
+  const std::vector<std::vector<std::string>> logIns = {
+      {ed::logInOnFoot()}, {ed::logInOnFoot(), ed::boardingLoadout()}, {ed::logInInSRV()}};
+  for (const std::vector<std::string>& lines : logIns) {
+    SCOPED_TRACE(lines.front().substr(0, 120));
+    auto after = ed::NewState();
+    feed(*after, ed::anacondaEvening());
+    feed(*after, lines);
+    const Drawn got = draw(*after);
+    EXPECT_EQ(got.strip, before.strip);
+    EXPECT_EQ(got.route, before.route);
+    ASSERT_EQ(got.stripShapes.size(), before.stripShapes.size());
+    for (std::size_t i = 0; i < got.stripShapes.size(); ++i) {
+      EXPECT_EQ(got.stripShapes[i].Area, before.stripShapes[i].Area) << "shape " << i;
+      EXPECT_EQ(got.stripShapes[i].Ink, before.stripShapes[i].Ink) << "shape " << i;
+    }
   }
 }
 
