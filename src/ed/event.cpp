@@ -10,12 +10,28 @@ namespace ostrevane::ed {
 
 namespace json = base::json;
 
+bool untranslatedKey(std::string_view text) {
+  return text.size() >= 2 && text.front() == '$' && text.back() == ';';
+}
+
+namespace {
+
+// A "_Localised" text: the game's own untranslated key reads as no text, so that the
+// name falls back as for a missing one.
+bool readShown(json::Scanner& s, std::string& out) {
+  if (!Read(s, out)) return false;
+  if (untranslatedKey(out)) out.clear();
+  return true;
+}
+
+}  // namespace
+
 // Element readers of the event's lists and nested objects, found by the JSON
 // scanner's list reading through argument-dependent lookup.
 bool Read(json::Scanner& s, nameCount& out) {
   return json::Members(s, [&](std::string_view key) {
     if (key == "Name") return Read(s, out.Name);
-    if (key == "Name_Localised") return Read(s, out.NameLoc);
+    if (key == "Name_Localised") return readShown(s, out.NameLoc);
     if (key == "Count") return Read(s, out.Count);
     if (key == "Proportion") return Read(s, out.Proportion);
     return s.Skip();
@@ -33,7 +49,7 @@ bool Read(json::Scanner& s, matQty& out) {
 bool Read(json::Scanner& s, signalCount& out) {
   return json::Members(s, [&](std::string_view key) {
     if (key == "Type") return Read(s, out.Type);
-    if (key == "Type_Localised") return Read(s, out.TypeLoc);
+    if (key == "Type_Localised") return readShown(s, out.TypeLoc);
     if (key == "Count") return Read(s, out.Count);
     return s.Skip();
   });
@@ -42,7 +58,7 @@ bool Read(json::Scanner& s, signalCount& out) {
 bool Read(json::Scanner& s, genusName& out) {
   return json::Members(s, [&](std::string_view key) {
     if (key == "Genus") return Read(s, out.Genus);
-    if (key == "Genus_Localised") return Read(s, out.GenusLoc);
+    if (key == "Genus_Localised") return readShown(s, out.GenusLoc);
     return s.Skip();
   });
 }
@@ -96,7 +112,7 @@ bool Read(json::Scanner& s, engineerRef& out) {
 bool Read(json::Scanner& s, resourceNeed& out) {
   return json::Members(s, [&](std::string_view key) {
     if (key == "Name") return Read(s, out.Name);
-    if (key == "Name_Localised") return Read(s, out.NameLoc);
+    if (key == "Name_Localised") return readShown(s, out.NameLoc);
     if (key == "RequiredAmount") return Read(s, out.RequiredAmount);
     if (key == "ProvidedAmount") return Read(s, out.ProvidedAmount);
     if (key == "Payment") return Read(s, out.Payment);
@@ -124,6 +140,11 @@ struct keyReader {
 template <auto Field>
 bool plain(json::Scanner& s, ev& e) {
   return Read(s, e.*Field);
+}
+
+template <auto Field>
+bool shown(json::Scanner& s, ev& e) {
+  return readShown(s, e.*Field);
 }
 
 template <auto Field>
@@ -201,7 +222,7 @@ constexpr auto kKeys = [] {
       keyReader{"Name", &plain<&ev::Name>},
       keyReader{"Ship", &plain<&ev::Ship>},
       keyReader{"ShipID", &plain<&ev::ShipID>},
-      keyReader{"Ship_Localised", &plain<&ev::ShipLoc>},
+      keyReader{"Ship_Localised", &shown<&ev::ShipLoc>},
       keyReader{"FuelLevel", &plain<&ev::FuelLevel>},
       keyReader{"MaxJumpRange", &plain<&ev::MaxJump>},
       keyReader{"CargoCapacity", &plain<&ev::CargoCap>},
@@ -240,9 +261,9 @@ constexpr auto kKeys = [] {
       keyReader{"Discovered", &discovered},
       keyReader{"Systems", &plain<&ev::Systems>},
       keyReader{"Genus", &plain<&ev::Genus>},
-      keyReader{"Genus_Localised", &plain<&ev::GenusLoc>},
-      keyReader{"Species_Localised", &plain<&ev::SpeciesLoc>},
-      keyReader{"Variant_Localised", &plain<&ev::VariantLoc>},
+      keyReader{"Genus_Localised", &shown<&ev::GenusLoc>},
+      keyReader{"Species_Localised", &shown<&ev::SpeciesLoc>},
+      keyReader{"Variant_Localised", &shown<&ev::VariantLoc>},
       keyReader{"Combat", &plain<&ev::Combat>},
       keyReader{"Trade", &plain<&ev::Trade>},
       keyReader{"Explore", &plain<&ev::Explore>},
@@ -255,7 +276,7 @@ constexpr auto kKeys = [] {
       keyReader{"TotalReward", &plain<&ev::TotalReward>},
       keyReader{"TargetLocked", &plain<&ev::TargetLocked>},
       keyReader{"ScanStage", &plain<&ev::ScanStage>},
-      keyReader{"PilotName_Localised", &plain<&ev::PilotNameLoc>},
+      keyReader{"PilotName_Localised", &shown<&ev::PilotNameLoc>},
       keyReader{"PilotRank", &plain<&ev::PilotRank>},
       keyReader{"ShieldHealth", &plain<&ev::ShieldHealth>},
       keyReader{"HullHealth", &plain<&ev::HullHealth>},
@@ -263,21 +284,21 @@ constexpr auto kKeys = [] {
       keyReader{"Bounty", &plain<&ev::BountyAmt>},
       keyReader{"Faction", &plain<&ev::Faction>},
       keyReader{"Target", &plain<&ev::Target>},
-      keyReader{"Target_Localised", &plain<&ev::TargetLoc>},
+      keyReader{"Target_Localised", &shown<&ev::TargetLoc>},
       keyReader{"VictimFaction", &plain<&ev::VictimFaction>},
-      keyReader{"VictimFaction_Localised", &plain<&ev::VictimFactionLoc>},
+      keyReader{"VictimFaction_Localised", &shown<&ev::VictimFactionLoc>},
       keyReader{"Victim", &plain<&ev::Victim>},
       keyReader{"CombatRank", &plain<&ev::CombatRank>},
       keyReader{"MarketID", &plain<&ev::MarketID>},
       keyReader{"Type", &plain<&ev::Type>},
-      keyReader{"Type_Localised", &plain<&ev::TypeLoc>},
+      keyReader{"Type_Localised", &shown<&ev::TypeLoc>},
       keyReader{"Count", &plain<&ev::Count>},
       keyReader{"TotalCost", &plain<&ev::TotalCost>},
       keyReader{"BrokerPercentage", &plain<&ev::BrokerPct>},
       keyReader{"MissionID", &plain<&ev::MissionID>},
       keyReader{"LocalisedName", &plain<&ev::LocalisedName>},
       keyReader{"TargetFaction", &plain<&ev::TargetFaction>},
-      keyReader{"TargetType_Localised", &plain<&ev::TargetTypeLoc>},
+      keyReader{"TargetType_Localised", &shown<&ev::TargetTypeLoc>},
       keyReader{"KillCount", &plain<&ev::KillCount>},
       keyReader{"Expiry", &timeField<&ev::Expiry>},
       keyReader{"Wing", &plain<&ev::Wing>},
@@ -308,17 +329,17 @@ constexpr auto kKeys = [] {
       keyReader{"Received", &plain<&ev::Received>},
       keyReader{"Species", &plain<&ev::Species>},
       keyReader{"Content", &plain<&ev::Content>},
-      keyReader{"Content_Localised", &plain<&ev::ContentLoc>},
+      keyReader{"Content_Localised", &shown<&ev::ContentLoc>},
       keyReader{"Remaining", &plain<&ev::Remaining>},
       keyReader{"MotherlodeMaterial", &plain<&ev::MotherlodeMat>},
-      keyReader{"MotherlodeMaterial_Localised", &plain<&ev::MotherlodeLoc>},
+      keyReader{"MotherlodeMaterial_Localised", &shown<&ev::MotherlodeLoc>},
       keyReader{"Modules", &plain<&ev::Modules>},
       keyReader{"Engineer", &plain<&ev::Engineer>},
       keyReader{"Progress", &looseField<&ev::Progress>},
       keyReader{"Rank", &plain<&ev::Rank>},
       keyReader{"Engineers", &plain<&ev::EngineersList>},
       keyReader{"StationType", &plain<&ev::StationType>},
-      keyReader{"StationName_Localised", &plain<&ev::StationNameLoc>},
+      keyReader{"StationName_Localised", &shown<&ev::StationNameLoc>},
       keyReader{"ConstructionProgress", &plain<&ev::ConstructionProgress>},
       keyReader{"ConstructionComplete", &plain<&ev::ConstructionComplete>},
       keyReader{"ConstructionFailed", &plain<&ev::ConstructionFailed>},

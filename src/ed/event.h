@@ -85,6 +85,10 @@ struct contribution {
   int64_t Amount = 0;
 };
 
+// Whether a "_Localised" text is the game's own key, "$" ... ";", left untranslated: it
+// counts as no text wherever a shown name is taken from it.
+bool untranslatedKey(std::string_view text);
+
 // Readers of the elements above for the JSON scanner (found by argument-dependent
 // lookup when a list of them is read).
 bool Read(base::json::Scanner& s, nameCount& out);

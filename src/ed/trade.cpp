@@ -72,7 +72,7 @@ void capBasisAtHold(State& s) {
 }
 
 std::string labelFor(std::string nameLoc, std::string_view key) {
-  return nameLoc.empty() ? prettyCommodity(key) : nameLoc;
+  return nameLoc.empty() || untranslatedKey(nameLoc) ? prettyCommodity(key) : nameLoc;
 }
 
 bool readMarketItem(json::Value v, MarketItem& item) {

@@ -12,6 +12,7 @@
 #include "ed/journal_lines.h"
 #include "ed/sample_lines.h"
 #include "ed/state.h"
+#include "test_support/concat.h"
 
 namespace ostrevane::ed {
 namespace {
@@ -170,6 +171,69 @@ TEST(Combat, SampleKills) {
   EXPECT_EQ(s.Combat.Log[7].Kind, "PVP");
   EXPECT_EQ(s.Combat.UnclaimedBounty, 7550 + 2100 + 1800 + 301701 + 159544);
   EXPECT_EQ(s.Combat.Kills, 8);
+}
+
+// The game leaves some names untranslated and writes its own key in their place, as in
+// many kills on foot; such a name falls back to the internal one.
+TEST(Combat, UntranslatedNamesFallBackToTheInternalName) {
+  struct Case {
+    const char* internal;
+    const char* localised;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"lightassaultsuitai_class2", "$LightAssaultSuitAI_Class1_Name;", "Lightassaultsuitai class2"},
+      {"assaultsuitai_class1", "$AssaultSuitAI_Class1_Name;", "Assaultsuitai class1"},
+      {"vulture", "$VULTURE_NAME;", "Vulture"},
+      {"viper", "$VIPER_NAME;", "Viper Mk III"},
+      {"adder", "$ADDER_NAME;", "Adder"},
+      {"closesuitai_class1", "Commando", "Commando"},
+      {"skimmer", "", "Skimmer"},
+      {"adder", "$", "$"},
+      {"adder", "$;", "Adder"},
+      {"adder", "Price $5;", "Price $5;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.localised);
+    State s;
+    targetShip(s, 0, test::Concat(R"("Ship":")", c.internal, R"(", "Ship_Localised":")", c.localised,
+                                  R"(", "ScanStage":0)"));
+    ASSERT_TRUE(s.Target);
+    EXPECT_EQ(s.Target->Ship, c.want) << "the target";
+    feed(s, 10, "Bounty", test::Concat(R"("Target":")", c.internal, R"(", "Target_Localised":")",
+                                       c.localised, R"(", "TotalReward":100)"));
+    ASSERT_EQ(s.Combat.Log.size(), 1u);
+    EXPECT_EQ(s.Combat.Log[0].Ship, c.want) << "the kill";
+  }
+}
+
+// Every real kill and target of the real journals is shown by a name, never by a key.
+TEST(Combat, RealKillsAndTargetsAreNeverShownByTheirKey) {
+  std::error_code ec;
+  const std::filesystem::path dir = OSTREVANE_REAL_JOURNALS;
+  if (!std::filesystem::is_directory(dir, ec)) GTEST_SKIP() << "no real journals in " << dir.string();
+  int keyed = 0, kills = 0, targets = 0;
+  State s;
+  for (const std::filesystem::directory_entry& f : std::filesystem::directory_iterator(dir)) {
+    for (const std::string& line : linesOf(f.path())) {
+      const bool bounty = line.find(R"("event":"Bounty")") != std::string::npos;
+      if (!bounty && line.find(R"("event":"ShipTargeted")") == std::string::npos) continue;
+      if (line.find(R"(_Localised":"$)") != std::string::npos) ++keyed;
+      ASSERT_TRUE(ApplyLine(s, line)) << line;
+      std::string shown;
+      if (bounty) {
+        shown = s.Combat.Log.back().Ship;
+        ++kills;
+      } else if (s.Target) {
+        shown = s.Target->Ship;
+        ++targets;
+      }
+      EXPECT_FALSE(shown.starts_with('$') && shown.ends_with(';')) << f.path().filename().string() << ": " << line;
+    }
+  }
+  EXPECT_GT(keyed, 100) << "the journals hold kills named by a key";
+  EXPECT_GT(kills, 150);
+  EXPECT_GT(targets, 1000);
 }
 
 TEST(Combat, KillWeight) {

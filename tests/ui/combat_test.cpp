@@ -218,8 +218,7 @@ TEST(Combat, KillRowsNewestFirst) {
     if (t.Face == testFonts().CondS && t.Alignment == gfx::Align::Left) ships.push_back(t.Text);
   }
   EXPECT_EQ(ships, (std::vector<std::string>{"Cobra Mk III", "Asp Explorer",
-                                             "$AssaultSuitAI_Class1_Name;",
-                                             "$LightAssaultSuitAI_Class1_Name;"}));
+                                             "Assaultsuitai class3", "Lightassaultsuitai class3"}));
   const gfx::TextRun* unknown = findText(p.log, "?");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->Ink, gfx::ColorAccentDim);
@@ -241,6 +240,25 @@ TEST(Combat, KillRowsNewestFirst) {
   ASSERT_TRUE(done);
   EXPECT_EQ(done->Text, "STACK  HERFJOTURR POSSE  ·  DONE, HAND IN 14.43M");
   EXPECT_EQ(done->Ink, gfx::ColorBlue);
+}
+
+// A real fight on foot: the game named every one of these kills by its own key.
+TEST(Combat, KillsOnFootShowTheirNamesNotTheGamesKeys) {
+  auto s = ed::NewState();
+  const std::vector<std::string> journal = ed::journalFileLines("Journal.2023-04-28T181946.01.log");
+  ASSERT_GE(journal.size(), 781u);
+  // Up to the sixth kill, at 18:01:43.
+  for (std::size_t i = 0; i < 781; ++i) ed::ApplyLine(*s, journal[i]);
+  ASSERT_EQ(s->Combat.Log.size(), 6u);
+  const DrawnPanel p = drawPanel(kPanelCombat, *s, panelOptions(base::Time::FromUnix(1'682'705'100)));
+  std::vector<std::string> ships;
+  for (const gfx::TextRun& t : p.log.Texts) {
+    if (t.Face == testFonts().CondS && t.Alignment == gfx::Align::Left) ships.push_back(t.Text);
+  }
+  EXPECT_EQ(ships, (std::vector<std::string>{"Rangedsuitai class3", "Assaultsuitai class3",
+                                             "Closesuitai class3", "Lightassaultsuitai class3"}));
+  for (const std::string& text : textsOf(p.log)) EXPECT_FALSE(text.starts_with('$')) << text;
+  checkPicture(p.img, "vr-combat-on-foot", "49d884fef522103d");
 }
 
 // A large estimated gain reads above 100 % but its sliver stays on the gauge; corrupt
