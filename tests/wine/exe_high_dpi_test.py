@@ -29,7 +29,7 @@ def set_dpi(dpi):
 
 def frame(rig):
     """The probe's frame: the window, its client area, the monitor and its work area as
-    (left, top, right, bottom), and the window's DPI."""
+    (left, top, right, bottom), and the system's DPI."""
     lines = wait_for("the window's frame", lambda: rig.probe("frame"), 30).splitlines()
     rects = [tuple(int(v) for v in line.split()) for line in lines[:4]]
     return rects[0], rects[1], rects[2], rects[3], int(lines[4])
@@ -48,10 +48,15 @@ def root_screenshot(png, ppm):
     os.remove(xwd)
     with open(ppm, "rb") as f:
         data = f.read()
-    # A binary PPM: "P6", width, height, the greatest value, one blank, then the pixels.
-    fields = data.split(maxsplit=4)
+    # A binary PPM: "P6", width, height, the greatest value (comment lines between), one
+    # blank, then the pixels.
+    fields, at = [], 0
+    while len(fields) < 4:
+        end = data.index(b"\n", at)
+        fields += data[at:end].split(b"#")[0].split()
+        at = end + 1
     expect(fields[0] == b"P6" and fields[3] == b"255", "%s is not an 8-bit binary PPM" % ppm)
-    return int(fields[1]), int(fields[2]), fields[4]
+    return int(fields[1]), int(fields[2]), data[at:]
 
 
 def case_scale(rig, dpi):
@@ -62,10 +67,19 @@ def case_scale(rig, dpi):
     rig.wait_panels()
     wait_for("the end of the first render pass", lambda: exe_test.first_pass_done(rig.stand_in_calls()),
              exe_test.WAIT)
+    # The frame rows of the performance list come with the second reading of the compositor's
+    # counters (one a second); six seconds later the panel loop has drawn again (every five
+    # seconds at the latest), so the list is at its longest.
+    wait_for("eight readings of the compositor's counters",
+             lambda: sum(c.startswith("GetCumulativeStats ") for c in rig.stand_in_calls()) >= 8, exe_test.WAIT)
     window, client, monitor, work, got = frame(rig)
     print("at %d DPI Wine reports the monitor %s, its work area %s; the window is %s, its client area %s"
           % (dpi, monitor, work, window, client))
-    expect(got == dpi, "the window is at %d DPI, not %d: the prefix's LogPixels did not hold" % (got, dpi))
+    expect(got == dpi, "the system is at %d DPI, not %d: the prefix's LogPixels did not hold" % (got, dpi))
+    # The default width is less than the smallest at these scales, so the window takes that.
+    least = 1000 * dpi // 96
+    expect(window[2] - window[0] == least, "the window %s is not %d pixels wide, as the program at %d DPI makes it"
+           % (window, least, dpi))
     expect(monitor == (0, 0, 1920, 1080), "the monitor is %s, not the 1920 x 1080 screen" % (monitor,))
     expect(inside(window, work), "the window %s is not inside the work area %s" % (window, work))
 
@@ -79,6 +93,9 @@ def case_scale(rig, dpi):
     expect((w, h) == (1920, 1080), "the root window is %d x %d" % (w, h))
 
     def pixel(x, y):
+        """The colour shown at x, y; None off the screen."""
+        if not (0 <= x < w and 0 <= y < h):
+            return None
         i = 3 * (y * w + x)
         return tuple(pixels[i:i + 3])
 
@@ -86,12 +103,13 @@ def case_scale(rig, dpi):
     # What the renderer keeps free under its lowest row: nothing is cut off at the bottom.
     margin = 8 * dpi // 96
     cut = [(x, y) for y in range(bottom - margin, bottom) for x in range(left, right) if pixel(x, y) != BACKGROUND]
-    expect(not cut, "the screen shows drawing in the client area's last %d rows, at %s..." % (margin, cut[:5]))
-    shown = [(x, y) for y in range(top, bottom) for x in range(left, right, 2) if pixel(x, y) == CREAM]
-    expect(shown, "the hint line is not on the screen")
-    # The hint is the lowest text of the right-hand column, under every settings row.
-    expect(max(y for _, y in shown) > top + (bottom - top) * 3 // 4 and min(x for x, _ in shown) > (left + right) // 2,
-           "the hint line is not at the bottom right of the client area: %s..." % shown[:5])
+    expect(not cut, "the client area's last %d rows are not plain background on the screen, at %s..."
+           % (margin, cut[:5]))
+    # The hint, under every settings row, is the only cream text low in the control panel
+    # (the selected panel's picture, higher up, may hold some).
+    low = top + (bottom - top) * 3 // 4
+    expect(any(pixel(x, y) == CREAM for y in range(low, bottom) for x in range(left, right)),
+           "the hint line is not on the screen, in the lowest quarter of the client area")
     rig.close()
 
 

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
   } else if (cmd == "frame") {
     // Where the window lies on the screen, in pixels: its rectangle, its client area, the
-    // screen and work area of its monitor (left top right bottom each), and its DPI.
+    // screen and work area of its monitor (left top right bottom each), and the system's DPI.
     RECT window{}, client{};
     GetWindowRect(hwnd, &window);
     GetClientRect(hwnd, &client);
@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) return 2;
-    auto getDpi = user32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    auto getDpi = user32<UINT(WINAPI*)()>("GetDpiForSystem");
     const RECT* rects[] = {&window, &client, &monitor.rcMonitor, &monitor.rcWork};
     for (const RECT* r : rects) std::printf("%ld %ld %ld %ld\n", r->left, r->top, r->right, r->bottom);
-    std::printf("%u\n", getDpi != nullptr ? getDpi(hwnd) : 96u);
+    std::printf("%u\n", getDpi != nullptr ? getDpi() : 96u);
   } else if (cmd == "minimize") {
     ShowWindow(hwnd, SW_MINIMIZE);
   } else if (cmd == "close") {
