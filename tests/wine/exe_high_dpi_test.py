@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The real OstrevaneVR.exe at 150 % and 175 % (LogPixels 144 and 168) on a 1920 x 1080
-screen, with no saved placement: the control window lies inside the work area of its
-monitor, and a screenshot of the root window shows the whole control panel, from the
-title bar to the hint line, with nothing cut off at the bottom.
+screen, with no saved placement: the control window, title bar included, lies inside the
+work area of its monitor, and a screenshot of the root window shows the whole control
+panel, the hint line too, with nothing cut off at the bottom.
 
 It runs in a Wine prefix of its own (made once in the build tree) on an Xvfb of its own,
 so the other tests' prefix stays at 96 DPI and no other test's window covers this one;
@@ -19,7 +19,7 @@ from exe_test import expect, wait_for, winpath
 
 SCALES = {144: 150, 168: 175}
 BACKGROUND = (9, 7, 5)  # the control panel's background
-CREAM = (255, 232, 200)  # the hint line's ink, and nothing else in the control panel
+CREAM = (255, 232, 200)  # the hint line's ink; nothing else the control panel draws itself uses it
 
 
 def set_dpi(dpi):
