@@ -55,6 +55,34 @@ double dpiFor(HWND hwnd) {
 
 HWND windowOf(vr::app& a) { return reinterpret_cast<HWND>(a.hwnd.load()); }
 
+winRect rectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT rectFrom(const winRect& r) {
+  return {static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
+          static_cast<LONG>(r.bottom)};
+}
+
+// The work area (the screen less the taskbar) of the monitor the window is on.
+winRect workAreaOf(HWND hwnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return rectOf(info.rcWork);
+}
+
+// Brings the window, as it opened, inside the work area of its monitor.
+void fitWindow(HWND hwnd) {
+  RECT now{};
+  if (!GetWindowRect(hwnd, &now)) return;
+  const winRect work = workAreaOf(hwnd);
+  const winRect fitted = fitToWorkArea(rectOf(now), minTrackSize(dpiFor(hwnd), work), work);
+  if (fitted == rectOf(now)) return;
+  SetWindowPos(hwnd, nullptr, static_cast<int>(fitted.left), static_cast<int>(fitted.top),
+               static_cast<int>(fitted.right - fitted.left), static_cast<int>(fitted.bottom - fitted.top),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Set by every request to show something new; a paint that finds it clear (the window
 // was uncovered, or refreshChanged marked rows) only shows rows of buf again.
 std::atomic<bool> stale{true};
@@ -90,7 +118,7 @@ void saveWindow(vr::app& a) {
   if (!GetWindowPlacement(windowOf(a), &wp)) return;
   const RECT& r = wp.rcNormalPosition;
   std::lock_guard lock(a.mu);
-  storePlacement(a.cfg, {r.left, r.top, r.right, r.bottom});
+  storePlacement(a.cfg, rectOf(r));
   a.cfg.save();
 }
 
@@ -287,7 +315,7 @@ LRESULT CALLBACK wndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      minSize least = minTrackSize(dpiFor(hwnd));
+      minSize least = minTrackSize(dpiFor(hwnd), workAreaOf(hwnd));
       info->ptMinTrackSize.x = static_cast<LONG>(least.w);
       info->ptMinTrackSize.y = static_cast<LONG>(least.h);
       return 0;
@@ -356,8 +384,7 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     cfg = a.cfg;
   }
   auto saved = savedPlacement(cfg, [](const winRect& r) {
-    RECT rect{static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
-              static_cast<LONG>(r.bottom)};
+    const RECT rect = rectFrom(r);
     return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
   });
   const winRect& r = kDefaultWindow;
@@ -378,10 +405,10 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
     GetWindowPlacement(hwnd, &wp);
     wp.flags = 0;
     wp.showCmd = SW_HIDE;
-    wp.rcNormalPosition = {static_cast<LONG>(saved->left), static_cast<LONG>(saved->top),
-                           static_cast<LONG>(saved->right), static_cast<LONG>(saved->bottom)};
+    wp.rcNormalPosition = rectFrom(*saved);
     SetWindowPlacement(hwnd, &wp);
   }
+  fitWindow(hwnd);
 
   static const auto setAttribute =
       base::SystemProcedure<DwmSetWindowAttributeFn>("dwmapi.dll", "DwmSetWindowAttribute");

@@ -1,5 +1,6 @@
 #include "desktop/window_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrevane::desktop {
@@ -20,6 +21,29 @@ void storePlacement(vr::Config& cfg, const winRect& normal) {
 
 minSize minTrackSize(double dpi) {
   return {static_cast<std::int64_t>(std::trunc(1000 * dpi / 96)), static_cast<std::int64_t>(std::trunc(700 * dpi / 96))};
+}
+
+minSize minTrackSize(double dpi, const winRect& work) {
+  const minSize least = minTrackSize(dpi);
+  return {std::min(least.w, work.right - work.left), std::min(least.h, work.bottom - work.top)};
+}
+
+namespace {
+
+// The side [from, to) grown to least, shrunk to [lo, hi) and moved in.
+void fitSide(std::int64_t& from, std::int64_t& to, std::int64_t least, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t size = std::min(std::max(to - from, least), hi - lo);
+  from = std::clamp(from, lo, hi - size);
+  to = from + size;
+}
+
+}  // namespace
+
+winRect fitToWorkArea(const winRect& r, minSize least, const winRect& work) {
+  winRect out = r;
+  fitSide(out.left, out.right, least.w, work.left, work.right);
+  fitSide(out.top, out.bottom, least.h, work.top, work.bottom);
+  return out;
 }
 
 int wheelNotches(std::uint64_t wParam) {

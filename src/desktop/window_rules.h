@@ -34,6 +34,13 @@ struct minSize {
   std::int64_t h = 0;
 };
 minSize minTrackSize(double dpi);
+// The smallest size on a monitor whose work area (the screen less the taskbar) is work:
+// never larger than the work area, where the control panel draws itself smaller.
+minSize minTrackSize(double dpi, const winRect& work);
+
+// The rectangle the window takes in the work area: grown to least, shrunk to the work
+// area, and moved in where it sticks out. One that already fits is kept exactly.
+winRect fitToWorkArea(const winRect& r, minSize least, const winRect& work);
 
 // Wheel notches from the wheel message's wParam: positive scrolls down; a turn of
 // less than one notch is none.

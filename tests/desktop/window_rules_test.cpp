@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace ostrevane::desktop {
+
+// How a rectangle shows in a failed check.
+static void PrintTo(const winRect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
 namespace {
 
 TEST(PlacementTest, ASavedRectangleIsUsedOnlyWhenLargeEnoughAndOnAMonitor) {
@@ -55,6 +62,44 @@ TEST(WindowRulesTest, TheSmallestWindowGrowsWithTheDpi) {
   EXPECT_EQ(minTrackSize(144).w, 1500);
   EXPECT_EQ(minTrackSize(144).h, 1050);
   EXPECT_EQ(minTrackSize(120).w, 1250);
+}
+
+TEST(WindowRulesTest, TheWindowOpensInsideTheWorkAreaOfItsMonitor) {
+  // Work areas: the screen less a 40-pixel taskbar along its bottom.
+  constexpr winRect k1080{0, 0, 1920, 1040};
+  constexpr winRect kLeftOf1080{-1920, 0, 0, 1040};  // a second monitor to the left of the first
+  struct Case {
+    const char* name;
+    winRect wanted;
+    double dpi;
+    winRect work;
+    winRect want;
+    minSize least;
+  };
+  const Case cases[] = {
+      {"1920 x 1080 at 100 %", kDefaultWindow, 96, k1080, kDefaultWindow, {1000, 700}},
+      {"1920 x 1080 at 125 %", kDefaultWindow, 120, k1080, {120, 120, 1370, 995}, {1250, 875}},
+      {"1920 x 1080 at 150 %", kDefaultWindow, 144, k1080, {120, 0, 1620, 1040}, {1500, 1040}},
+      {"1920 x 1080 at 175 %", kDefaultWindow, 168, k1080, {120, 0, 1870, 1040}, {1750, 1040}},
+      {"1366 x 768 at 100 %", kDefaultWindow, 96, {0, 0, 1366, 728}, {120, 0, 1360, 728}, {1000, 700}},
+      {"1280 x 720 at 150 %", kDefaultWindow, 144, {0, 0, 1280, 680}, {0, 0, 1280, 680}, {1280, 680}},
+      {"2560 x 1440 at 175 %", kDefaultWindow, 168, {0, 0, 2560, 1400}, {120, 120, 1870, 1345}, {1750, 1225}},
+      {"a saved rectangle that fits", {200, 150, 1300, 910}, 96, k1080, {200, 150, 1300, 910}, {1000, 700}},
+      {"half off the right edge", {1400, 200, 2500, 960}, 96, k1080, {820, 200, 1920, 960}, {1000, 700}},
+      {"its title bar above the top", {300, -50, 1400, 710}, 96, k1080, {300, 0, 1400, 760}, {1000, 700}},
+      {"on the left monitor", {-1700, 100, -600, 860}, 96, kLeftOf1080, {-1700, 100, -600, 860}, {1000, 700}},
+      {"off the left monitor's left edge", {-2000, 100, -900, 860}, 96, kLeftOf1080, {-1920, 100, -820, 860},
+       {1000, 700}},
+      {"on the left monitor at 150 %", {-1700, 100, -600, 860}, 144, kLeftOf1080, {-1700, 0, -200, 1040},
+       {1500, 1040}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const minSize least = minTrackSize(c.dpi, c.work);
+    EXPECT_EQ(least.w, c.least.w);
+    EXPECT_EQ(least.h, c.least.h);
+    EXPECT_EQ(fitToWorkArea(c.wanted, least, c.work), c.want);
+  }
 }
 
 TEST(WindowRulesTest, WheelTurnsCountWholeNotches) {

@@ -1,6 +1,6 @@
 // Looks at the program's control window from outside, for the tests of the real
 // executable: how many there are, their placement, a screenshot, and a close.
-//   window_probe count | iconic | foreground | placement | minimize | close | screenshot FILE
+//   window_probe count | iconic | foreground | placement | frame | minimize | close | screenshot FILE
 
 #include <windows.h>
 
@@ -59,10 +59,23 @@ int screenshot(HWND hwnd, const char* file) {
   return stbi_write_png(file, w, h, 4, rgba.data(), w * 4) ? 0 : 3;
 }
 
+// A procedure of user32 that older systems lack, or null.
+template <typename Fn>
+Fn user32(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The probe works in the screen's own pixels, as the program does, whatever the DPI.
+void beDpiAware() {
+  auto set = user32<BOOL(WINAPI*)(HANDLE)>("SetProcessDpiAwarenessContext");
+  if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per monitor, version 2
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
+  beDpiAware();
   const std::string cmd = argv[1];
   if (cmd == "count") {
     int n = 0;
@@ -85,6 +98,20 @@ int main(int argc, char** argv) {
     if (!GetWindowPlacement(hwnd, &wp)) return 2;
     const RECT& r = wp.rcNormalPosition;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  } else if (cmd == "frame") {
+    // Where the window lies on the screen, in pixels: its rectangle, its client area, the
+    // screen and work area of its monitor (left top right bottom each), and the system's DPI.
+    RECT window{}, client{};
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) return 2;
+    auto getDpi = user32<UINT(WINAPI*)()>("GetDpiForSystem");
+    const RECT* rects[] = {&window, &client, &monitor.rcMonitor, &monitor.rcWork};
+    for (const RECT* r : rects) std::printf("%ld %ld %ld %ld\n", r->left, r->top, r->right, r->bottom);
+    std::printf("%u\n", getDpi != nullptr ? getDpi() : 96u);
   } else if (cmd == "minimize") {
     ShowWindow(hwnd, SW_MINIMIZE);
   } else if (cmd == "close") {
