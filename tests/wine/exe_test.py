@@ -24,6 +24,9 @@ import time
 VERSION = "0.7.1"
 # How long a step may take; generous, since the tests share the machine with others.
 WAIT = 150
+# How long an ended program may stay in the prefix's list of processes; the stand-in
+# vrserver.exe ends by itself after a minute, so a forgotten one is still there.
+LEFT_WAIT = 30
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PANEL_KEYS = ["strip", "auto", "survey", "bio", "combat", "trade", "route", "missions", "carrier", "colony",
               "mining", "engineering", "screen"]
@@ -183,11 +186,36 @@ class Rig:
         if code != 0:
             raise Failure("the program ended with code %d after its window closed" % code)
 
+    def running(self):
+        """The names of the programs that run in the Wine prefix, in lower case; None when the
+        probe could not tell."""
+        listed = self.probe("processes")
+        return None if listed is None else [name.lower() for name in listed.splitlines()]
+
     def finish(self):
+        """Ends what the case started and waits until it has gone from the prefix, where a later
+        test would see it (the VR tests look for a running vrserver.exe). Fails when the program
+        or the stand-in vrserver.exe is still there, whoever started it (scripts/run-under-wine
+        starts both)."""
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
-                p.wait()
+            p.wait()
+        names = {os.path.basename(path).lower() for path in (self.args.exe, self.args.server)}
+        left = None
+
+        def gone():
+            nonlocal left
+            listed = self.running()
+            left = None if listed is None else sorted(names.intersection(listed))
+            return left == []
+
+        try:
+            wait_for("the case's programs to end", gone, LEFT_WAIT)
+        except Failure:
+            if left is None:
+                raise Failure("the probe could not list the programs that run in the Wine prefix")
+            raise Failure("still running in the Wine prefix %d s after the case: %s" % (LEFT_WAIT, ", ".join(left)))
 
 
 def expect(cond, text):
@@ -489,20 +517,26 @@ def run_bench(rig_args, name, body):
 
 
 def run_rig(args, name, body):
-    """Runs body on a fresh rig: 0 when it passed, 1 (with the end of the log) when it failed."""
+    """Runs body on a fresh rig and ends what it started: 0 when it passed and left nothing
+    running, 1 (with the end of the log) when not."""
     rig = None
+    failures = []
     try:
         rig = Rig(args, name)
         body(rig)
     except Failure as e:
-        print("FAILED: %s" % e)
-        if rig:
-            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
-        return 1
+        failures.append(e)
     finally:
         if rig:
-            rig.finish()
-    return 0
+            try:
+                rig.finish()
+            except Failure as e:
+                failures.append(e)
+    for e in failures:
+        print("FAILED: %s" % e)
+    if failures and rig:
+        print("log:\n  " + "\n  ".join(rig.log()[-30:]))
+    return 1 if failures else 0
 
 
 def main():

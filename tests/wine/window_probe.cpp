@@ -1,8 +1,11 @@
 // Looks at the program's control window from outside, for the tests of the real
-// executable: how many there are, their placement, a screenshot, and a close.
-//   window_probe count | iconic | foreground | placement | minimize | close | screenshot FILE
+// executable: how many there are, their placement, a screenshot, and a close; and
+// the names of the programs that run in the Wine prefix, one a line.
+//   window_probe count | iconic | foreground | placement | minimize | close | screenshot FILE | processes
 
 #include <windows.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>
@@ -59,11 +62,27 @@ int screenshot(HWND hwnd, const char* file) {
   return stbi_write_png(file, w, h, 4, rgba.data(), w * 4) ? 0 : 3;
 }
 
+int processes() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 2;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    char name[MAX_PATH * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, sizeof name, nullptr, nullptr);
+    std::printf("%s\n", name);
+  }
+  CloseHandle(snapshot);
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   const std::string cmd = argv[1];
+  if (cmd == "processes") return processes();
   if (cmd == "count") {
     int n = 0;
     EnumWindows(countWindow, reinterpret_cast<LPARAM>(&n));
