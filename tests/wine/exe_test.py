@@ -145,6 +145,25 @@ class Rig:
         self.procs.append(p)
         return p
 
+    def run(self, what, timeout, *extra):
+        """Runs the program to its end and gives its exit code: the probe starts it and reports the
+        code it ended with in Windows. Its Linux process can end otherwise: wineserver kills one
+        that is still there a moment after its end with SIGKILL, as a loaded machine shows."""
+        out = os.path.join(self.work, "run-output.txt")
+        with open(out, "w") as f:
+            p = subprocess.Popen(["wine", self.args.probe, "run", winpath(self.args.exe), *extra], env=self.env,
+                                 stdout=f, stderr=subprocess.DEVNULL)
+        self.procs.append(p)
+        try:
+            p.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %d s" % (what, timeout))
+        with open(out) as f:
+            code = f.read().strip()
+        if not code.isdigit():
+            raise Failure("the probe could not run %s: %r" % (what, code))
+        return int(code)
+
     def start_app(self):
         self.app = self.start()
         wait_for("the control window", lambda: self.probe("count") == "1", WAIT)
@@ -250,11 +269,7 @@ def case_single_instance(rig):
     rig.wait_started()
     rig.probe("minimize")
     wait_for("the window minimised", lambda: rig.probe("iconic") == "1", 20)
-    second = rig.start()
-    try:
-        code = second.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        raise Failure("the second start did not end")
+    code = rig.run("the second start", 60)
     expect(code == 0, "the second start ended with code %d" % code)
     expect(rig.app.poll() is None, "the first program ended")
     expect(rig.probe("count") == "1", "there is not exactly one control window")
@@ -333,11 +348,7 @@ def case_screenshot(rig):
 
 def case_selftest(rig):
     """--selftest: each step is logged; Wine has no window capture, so it fails there with code 1."""
-    p = rig.start("--selftest")
-    try:
-        code = p.wait(timeout=90)
-    except subprocess.TimeoutExpired:
-        raise Failure("the self-test did not end within 90 s")
+    code = rig.run("the self-test", 90, "--selftest")
     lines = [line for line in rig.log() if line.startswith("selftest: ")]
     expect(code == 1, "the self-test ended with code %d: %s" % (code, lines))
     want = ["selftest: ===== Ostrevane VR %s self-test =====" % VERSION,
