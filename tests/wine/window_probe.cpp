@@ -1,7 +1,7 @@
 // Looks at the program's control window from outside, for the tests of the real
-// executable: how many there are, their placement, a screenshot, and a close; and
-// the names of the programs that run in the Wine prefix, one a line; and a program's
-// run, answered with its exit code.
+// executable: how many there are, their placement, a screenshot, and a close. It also
+// lists the programs that run in the Wine prefix, one a line, and runs a program to its
+// end, answering with its exit code.
 //   window_probe count | iconic | foreground | placement | minimize | close | screenshot FILE | processes
 //   window_probe run PROGRAM [ARGUMENTS]
 
