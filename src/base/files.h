@@ -17,7 +17,9 @@ namespace ostrevane::base {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
 // Opens path for appending (creating it), writes data in one write and closes it.
-// Safe to call from several threads: each call's bytes stay together.
+// Each call's bytes stay together, but calls at once on one file must take turns:
+// under Wine each appends at the size it read, so one call's bytes can overwrite
+// another's.
 bool AppendToFile(const std::filesystem::path& path, std::string_view data);
 
 // Renames from over to, replacing an existing file (on Windows as well).

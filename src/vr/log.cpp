@@ -11,12 +11,14 @@
 namespace ostrevane::vr {
 namespace {
 
-// Two tasks that both see a large log would otherwise both rename it, the
-// second moving a fresh small log over the history in "vr.log.old".
-std::mutex rotateMu;
+// Lines are written one at a time, each task's rotation and append together. Under
+// Wine an append through a handle of its own writes at the size it has just read, so
+// two tasks appending at once write at one place and one line is lost; and two tasks
+// that both see a large log would both rename it, the second moving a fresh small
+// log over the history in "vr.log.old".
+std::mutex logMu;
 
 void rotateIfLarge(const std::filesystem::path& path) {
-  std::lock_guard lock(rotateMu);
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   if (ec || size <= kLogRotateBytes) return;
@@ -33,6 +35,7 @@ std::filesystem::path logPath() {
 
 void vrLog(std::string_view text) {
   std::filesystem::path path = logPath();
+  std::lock_guard lock(logMu);
   rotateIfLarge(path);
   std::string line = base::FormatLocalDateTime(base::Now());
   line += "  ";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,38 @@ TEST_F(LogTest, ConcurrentRotationKeepsTheHistory) {
   std::size_t count = 0;
   for (std::size_t p = cur.find("from a task"); p != std::string::npos; p = cur.find("from a task", p + 1)) ++count;
   EXPECT_EQ(count, 16u);
+}
+
+TEST_F(LogTest, LinesWrittenAtOnceAreAllKept) {
+  logPath();
+  // Close below the limit, so that the log is moved once while the tasks write.
+  std::string history(kLogRotateBytes - 4096, 'h');
+  std::ofstream(logFile(), std::ios::binary) << history;
+  constexpr int kTasks = 8, kLines = 100;
+  std::vector<std::thread> tasks;
+  for (int t = 0; t < kTasks; ++t) {
+    tasks.emplace_back([t] {
+      for (int i = 0; i < kLines; ++i) vrLog(test::Concat("task ", std::to_string(t), " line ", std::to_string(i)));
+    });
+  }
+  for (auto& t : tasks) t.join();
+  std::string old = read(base::WithSuffix(logFile(), ".old"));
+  ASSERT_EQ(old.substr(0, history.size()), history);
+  std::string text = old.substr(history.size()) + read(logFile());
+  // Every line whole, one after another, and each task's lines all there in its order.
+  std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  task (\d+) line (\d+)\r\n)");
+  std::vector<int> next(kTasks, 0);
+  std::size_t end = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+    ASSERT_EQ(static_cast<std::size_t>(it->position()), end) << "a broken line after byte " << end;
+    end += it->length();
+    int t = std::stoi((*it)[1]);
+    ASSERT_LT(t, kTasks);
+    EXPECT_EQ(std::stoi((*it)[2]), next[t]) << "task " << t;
+    next[t] = std::stoi((*it)[2]) + 1;
+  }
+  EXPECT_EQ(end, text.size()) << "a broken line at the end";
+  EXPECT_THAT(next, ::testing::Each(kLines));
 }
 
 TEST_F(LogTest, WithoutCacheFolderTheLogGoesToTemp) {

@@ -24,6 +24,9 @@ import time
 VERSION = "0.7.1"
 # How long a step may take; generous, since the tests share the machine with others.
 WAIT = 150
+# How long an ended program may stay in the prefix's list of processes; the stand-in
+# vrserver.exe ends by itself after a minute, so a forgotten one is still there.
+LEFT_WAIT = 30
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PANEL_KEYS = ["strip", "auto", "survey", "bio", "combat", "trade", "route", "missions", "carrier", "colony",
               "mining", "engineering", "screen"]
@@ -142,6 +145,25 @@ class Rig:
         self.procs.append(p)
         return p
 
+    def run(self, what, timeout, *extra):
+        """Runs the program to its end and gives its exit code: the probe starts it and reports the
+        code it ended with in Windows. Its Linux process can end otherwise: wineserver kills one
+        that is still there a moment after its end with SIGKILL, as a loaded machine shows."""
+        out = os.path.join(self.work, "run-output.txt")
+        with open(out, "w") as f:
+            p = subprocess.Popen(["wine", self.args.probe, "run", winpath(self.args.exe), *extra], env=self.env,
+                                 stdout=f, stderr=subprocess.DEVNULL)
+        self.procs.append(p)
+        try:
+            p.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %d s" % (what, timeout))
+        with open(out) as f:
+            code = f.read().strip()
+        if not code.isdigit():
+            raise Failure("the probe could not run %s: %r" % (what, code))
+        return int(code)
+
     def start_app(self):
         self.app = self.start()
         wait_for("the control window", lambda: self.probe("count") == "1", WAIT)
@@ -183,11 +205,36 @@ class Rig:
         if code != 0:
             raise Failure("the program ended with code %d after its window closed" % code)
 
+    def running(self):
+        """The names of the programs that run in the Wine prefix, in lower case; None when the
+        probe could not tell."""
+        listed = self.probe("processes")
+        return None if listed is None else [name.lower() for name in listed.splitlines()]
+
     def finish(self):
+        """Ends what the case started and waits until it has gone from the prefix, where a later
+        test would see it (the VR tests look for a running vrserver.exe). Fails when the program
+        or the stand-in vrserver.exe is still there, whoever started it (scripts/run-under-wine
+        starts both)."""
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
-                p.wait()
+            p.wait()
+        names = {os.path.basename(path).lower() for path in (self.args.exe, self.args.server)}
+        left = None
+
+        def gone():
+            nonlocal left
+            listed = self.running()
+            left = None if listed is None else sorted(names.intersection(listed))
+            return left == []
+
+        try:
+            wait_for("the case's programs to end", gone, LEFT_WAIT)
+        except Failure:
+            if left is None:
+                raise Failure("the probe could not list the programs that run in the Wine prefix")
+            raise Failure("still running in the Wine prefix %d s after the case: %s" % (LEFT_WAIT, ", ".join(left)))
 
 
 def expect(cond, text):
@@ -222,11 +269,7 @@ def case_single_instance(rig):
     rig.wait_started()
     rig.probe("minimize")
     wait_for("the window minimised", lambda: rig.probe("iconic") == "1", 20)
-    second = rig.start()
-    try:
-        code = second.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        raise Failure("the second start did not end")
+    code = rig.run("the second start", 60)
     expect(code == 0, "the second start ended with code %d" % code)
     expect(rig.app.poll() is None, "the first program ended")
     expect(rig.probe("count") == "1", "there is not exactly one control window")
@@ -305,11 +348,7 @@ def case_screenshot(rig):
 
 def case_selftest(rig):
     """--selftest: each step is logged; Wine has no window capture, so it fails there with code 1."""
-    p = rig.start("--selftest")
-    try:
-        code = p.wait(timeout=90)
-    except subprocess.TimeoutExpired:
-        raise Failure("the self-test did not end within 90 s")
+    code = rig.run("the self-test", 90, "--selftest")
     lines = [line for line in rig.log() if line.startswith("selftest: ")]
     expect(code == 1, "the self-test ended with code %d: %s" % (code, lines))
     want = ["selftest: ===== Ostrevane VR %s self-test =====" % VERSION,
@@ -489,20 +528,26 @@ def run_bench(rig_args, name, body):
 
 
 def run_rig(args, name, body):
-    """Runs body on a fresh rig: 0 when it passed, 1 (with the end of the log) when it failed."""
+    """Runs body on a fresh rig and ends what it started: 0 when it passed and left nothing
+    running, 1 (with the end of the log) when not."""
     rig = None
+    failures = []
     try:
         rig = Rig(args, name)
         body(rig)
     except Failure as e:
-        print("FAILED: %s" % e)
-        if rig:
-            print("log:\n  " + "\n  ".join(rig.log()[-30:]))
-        return 1
+        failures.append(e)
     finally:
         if rig:
-            rig.finish()
-    return 0
+            try:
+                rig.finish()
+            except Failure as e:
+                failures.append(e)
+    for e in failures:
+        print("FAILED: %s" % e)
+    if failures and rig:
+        print("log:\n  " + "\n  ".join(rig.log()[-30:]))
+    return 1 if failures else 0
 
 
 def main():

@@ -1,8 +1,13 @@
 // Looks at the program's control window from outside, for the tests of the real
-// executable: how many there are, their placement, a screenshot, and a close.
-//   window_probe count | iconic | foreground | placement | frame | minimize | close | screenshot FILE
+// executable: how many there are, their placement, a screenshot, and a close. It also
+// lists the programs that run in the Wine prefix, one a line, and runs a program to its
+// end, answering with its exit code.
+//   window_probe count | iconic | foreground | placement | frame | minimize | close | screenshot FILE | processes
+//   window_probe run PROGRAM [ARGUMENTS]
 
 #include <windows.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>
@@ -71,12 +76,66 @@ void beDpiAware() {
   if (set != nullptr) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per monitor, version 2
 }
 
+int processes() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 2;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    char name[MAX_PATH * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, sizeof name, nullptr, nullptr);
+    std::printf("%s\n", name);
+  }
+  CloseHandle(snapshot);
+  std::fflush(stdout);
+  return 0;
+}
+
+// Starts the program with the arguments, waits until it has ended and prints its exit code.
+// Under Wine that code is not always the Linux process's: wineserver kills a process with
+// SIGKILL when it is still there a moment after it has ended. The program goes in a job
+// that ends it when this probe ends.
+int run(int argc, char** argv) {
+  std::wstring line;
+  for (int i = 2; i < argc; ++i) {
+    wchar_t arg[4096] = {};
+    MultiByteToWideChar(CP_ACP, 0, argv[i], -1, arg, 4096);
+    line += (i > 2 ? L" \"" : L"\"") + std::wstring(arg) + L"\"";
+  }
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job == nullptr || !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    return 2;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                      &process)) {
+    return 2;
+  }
+  if (!AssignProcessToJobObject(job, process.hProcess)) {
+    TerminateProcess(process.hProcess, 1);
+    return 2;
+  }
+  ResumeThread(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  std::printf("%lu\n", code);
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   beDpiAware();
   const std::string cmd = argv[1];
+  if (cmd == "processes") return processes();
+  if (cmd == "run" && argc > 2) return run(argc, argv);
   if (cmd == "count") {
     int n = 0;
     EnumWindows(countWindow, reinterpret_cast<LPARAM>(&n));
