@@ -57,7 +57,7 @@ void depotReport(State& s, const ev& e) {
   for (const resourceNeed& r : e.ResourcesRequired) {
     ColonyNeed& n = depot.Needs.emplace_back();
     n.Key = CommodityKey(r.Name);
-    n.Label = r.NameLoc.empty() ? prettyCommodity(n.Key) : r.NameLoc;
+    n.Label = commodityLabel(r.NameLoc, n.Key);
     n.Required = r.RequiredAmount;
     n.Provided = r.ProvidedAmount;
     n.Payment = r.Payment;

@@ -51,10 +51,6 @@ bool holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-std::string shownName(std::string_view localised, std::string_view key) {
-  return localised.empty() ? prettyCommodity(key) : std::string(localised);
-}
-
 void loadout(State& s, const ev& e) {
   s.Collector = Controller();
   std::string lowered;
@@ -88,7 +84,7 @@ void refined(State& s, const ev& e) {
   std::unique_ptr<Refined>& r = m.Refined[key];
   if (!r) {
     r = std::make_unique<Refined>();
-    r->Label = shownName(e.TypeLoc, key);
+    r->Label = commodityLabel(e.TypeLoc, key);
     r->Key = std::move(key);
   }
   ++r->Tons;
@@ -106,14 +102,14 @@ void prospected(State& s, const ev& e) {
   for (const nameCount& mat : e.Materials) {
     ProspectMat& pm = p->Materials.emplace_back();
     pm.Key = CommodityKey(mat.Name);
-    pm.Label = shownName(mat.NameLoc, pm.Key);
+    pm.Label = commodityLabel(mat.NameLoc, pm.Key);
     pm.Pct = mat.Proportion;
   }
   // Equal shares by label, so that the order never depends on the journal's.
   std::sort(p->Materials.begin(), p->Materials.end(), [](const ProspectMat& a, const ProspectMat& b) {
     return std::tie(b.Pct, a.Label, a.Key) < std::tie(a.Pct, b.Label, b.Key);
   });
-  if (!e.MotherlodeMat.empty()) p->Motherlode = shownName(e.MotherlodeLoc, CommodityKey(e.MotherlodeMat));
+  if (!e.MotherlodeMat.empty()) p->Motherlode = commodityLabel(e.MotherlodeLoc, CommodityKey(e.MotherlodeMat));
   m.Prospect = std::move(p);
 }
 

@@ -71,10 +71,6 @@ void capBasisAtHold(State& s) {
   }
 }
 
-std::string labelFor(std::string nameLoc, std::string_view key) {
-  return nameLoc.empty() || untranslatedKey(nameLoc) ? prettyCommodity(key) : nameLoc;
-}
-
 bool readMarketItem(json::Value v, MarketItem& item) {
   std::string name, nameLoc;
   json::Fields f(v);
@@ -88,7 +84,7 @@ bool readMarketItem(json::Value v, MarketItem& item) {
       .Bind("Demand", item.Demand)
       .Bind("Rare", item.Rare);
   item.Name = CommodityKey(name);
-  item.Label = labelFor(std::move(nameLoc), item.Name);
+  item.Label = commodityLabel(nameLoc, item.Name);
   return f.ok();
 }
 
@@ -102,7 +98,7 @@ bool readCargoItem(json::Value v, CargoItem& item) {
       .Bind("Stolen", stolen)
       .Bind("MissionID", item.MissionID);
   item.Name = CommodityKey(name);
-  item.Label = labelFor(std::move(nameLoc), item.Name);
+  item.Label = commodityLabel(nameLoc, item.Name);
   item.Stolen = stolen > 0;
   item.Mission = item.MissionID != 0;
   return f.ok();
@@ -117,6 +113,10 @@ std::string CommodityKey(std::string_view name) {
   if (k.ends_with(';')) k.remove_suffix(1);
   if (k.ends_with("_name")) k.remove_suffix(5);
   return std::string(k);
+}
+
+std::string commodityLabel(std::string_view localised, std::string_view key) {
+  return localised.empty() || untranslatedKey(localised) ? prettyCommodity(key) : std::string(localised);
 }
 
 std::string prettyCommodity(std::string_view key) {

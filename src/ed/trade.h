@@ -63,6 +63,9 @@ struct CargoItem {
 std::string CommodityKey(std::string_view name);
 // The name shown for a key that comes without a localised one: its first byte upper case.
 std::string prettyCommodity(std::string_view key);
+// The name shown for a commodity: its localised name, or prettyCommodity of its key when
+// that is empty or the game's untranslated key.
+std::string commodityLabel(std::string_view localised, std::string_view key);
 // Landing pad needed by a ship type (any case): 1 small, 2 medium, 3 large (also for "").
 int PadSize(std::string_view shipType);
 

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/files.h"
 #include "base/format.h"
+#include "ed/journals.h"
 #include "ed/journal_lines.h"
 #include "ed/sample_lines.h"
 #include "ed/state.h"
@@ -214,8 +216,8 @@ TEST(Combat, RealKillsAndTargetsAreNeverShownByTheirKey) {
   if (!std::filesystem::is_directory(dir, ec)) GTEST_SKIP() << "no real journals in " << dir.string();
   int keyed = 0, kills = 0, targets = 0;
   State s;
-  for (const std::filesystem::directory_entry& f : std::filesystem::directory_iterator(dir)) {
-    for (const std::string& line : linesOf(f.path())) {
+  for (const std::string& journal : Journals(base::PathToUtf8(dir))) {
+    for (const std::string& line : linesOf(base::PathFromUtf8(journal))) {
       const bool bounty = line.find(R"("event":"Bounty")") != std::string::npos;
       if (!bounty && line.find(R"("event":"ShipTargeted")") == std::string::npos) continue;
       if (line.find(R"(_Localised":"$)") != std::string::npos) ++keyed;
@@ -228,7 +230,7 @@ TEST(Combat, RealKillsAndTargetsAreNeverShownByTheirKey) {
         shown = s.Target->Ship;
         ++targets;
       }
-      EXPECT_FALSE(shown.starts_with('$') && shown.ends_with(';')) << f.path().filename().string() << ": " << line;
+      EXPECT_FALSE(shown.starts_with('$') && shown.ends_with(';')) << journal << ": " << line;
     }
   }
   EXPECT_GT(keyed, 100) << "the journals hold kills named by a key";

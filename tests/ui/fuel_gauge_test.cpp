@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ TEST(VRFuel, LogInOffTheShipShowsTheShipsTank) {
   auto s = ed::NewState();
   feed(*s, ed::anacondaEvening());
   const Drawn before = draw(*s);
-  ASSERT_TRUE(findPrefix(drawPanel(kPanelRoute, *s, panelOptions(now)).log, "FUEL 29.8 / 32 T"));
+  ASSERT_TRUE(std::any_of(before.route.begin(), before.route.end(),
+                          [](const std::string& t) { return t.starts_with("FUEL 29.8 / 32 T"); }));
 
   const std::vector<std::vector<std::string>> logIns = {
       {ed::logInOnFoot()}, {ed::logInOnFoot(), ed::boardingLoadout()}, {ed::logInInSRV()}};
