@@ -77,6 +77,11 @@ void onBounty(State& s, const ev& e) {
   countMassacreKill(s, e.VictimFaction, e.Timestamp);
 }
 
+void onMissionCompleted(State& s, const ev& e) {
+  applyMission(s, e);
+  collectMissionReward(s, e);
+}
+
 // Events that change nothing beyond the prologue (and the rise of Version).
 void onlyPrologue(State&, const ev&) {}
 
@@ -133,7 +138,7 @@ constexpr std::array kHandled{
     step("EjectCargo", applyTrade),
     step("MissionAccepted", applyMission),
     step("MissionRedirected", applyMission),
-    step("MissionCompleted", applyMission),
+    step("MissionCompleted", onMissionCompleted),
     step("MissionAbandoned", applyMission),
     step("MissionFailed", applyMission),
     step("Missions", applyMission),

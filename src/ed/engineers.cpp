@@ -37,13 +37,16 @@ void applyEngineer(State& s, const ev& e) {
     for (const engineerRef& r : e.EngineersList) store(s, r.Engineer, r.Progress, r.Rank);
     return;
   }
-  if (e.Engineer.empty() || e.Event != "EngineerProgress" || e.Progress.empty()) return;
-  int64_t rank = e.Rank;
-  if (rank < 1) {
-    auto it = s.engineers.find(normEngineer(e.Engineer));
-    rank = it == s.engineers.end() ? 0 : it->second.Rank;
+  if (e.Engineer.empty() || e.Event != "EngineerProgress") return;
+  auto it = s.engineers.find(normEngineer(e.Engineer));
+  const EngineerStatus known = it == s.engineers.end() ? EngineerStatus{} : it->second;
+  if (!e.Progress.empty()) {
+    store(s, e.Engineer, e.Progress, e.Rank >= 1 ? e.Rank : known.Rank);
+    return;
   }
-  store(s, e.Engineer, e.Progress, rank);
+  // A rank-up names the new rank alone; only an unlocked engineer gives one.
+  if (e.Rank < 1) return;
+  store(s, e.Engineer, known.Progress.empty() ? "Unlocked" : known.Progress, e.Rank);
 }
 
 EngineerInfo Engineer(const State& s, std::string_view name) {

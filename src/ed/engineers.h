@@ -33,6 +33,8 @@ struct EngineerInfo {
 std::string normEngineer(std::string_view name);
 
 // Journal steps, run by the dispatcher under Mu: "EngineerProgress", "EngineerContribution".
+// A single engineer's "EngineerProgress" with a "Rank" and no "Progress" is a rank-up: it
+// keeps the stored progress ("Unlocked" when none is stored).
 void applyEngineer(State& s, const ev& e);
 
 // One engineer or broker with the commander's progress and distance. Caller holds Mu.

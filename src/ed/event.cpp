@@ -24,6 +24,20 @@ bool readShown(json::Scanner& s, std::string& out) {
   return true;
 }
 
+// Whether an item's "MissionID" names a mission: any value but null or a zero.
+bool readMissionMark(json::Scanner& s, bool& out) {
+  json::Kind kind = s.Peek();
+  if (kind == json::Kind::Integer) {
+    json::Number n;
+    s.Num(n);
+    std::optional<double> value = n.AsDouble();
+    out = !value || *value != 0;
+    return true;
+  }
+  out = kind != json::Kind::Null;
+  return s.Skip();
+}
+
 }  // namespace
 
 // Element readers of the event's lists and nested objects, found by the JSON
@@ -34,6 +48,16 @@ bool Read(json::Scanner& s, nameCount& out) {
     if (key == "Name_Localised") return readShown(s, out.NameLoc);
     if (key == "Count") return Read(s, out.Count);
     if (key == "Proportion") return Read(s, out.Proportion);
+    if (key == "MissionID") return readMissionMark(s, out.ForMission);
+    return s.Skip();
+  });
+}
+
+bool Read(json::Scanner& s, rewardItem& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Name") return Read(s, out.Name);
+    if (key == "Category") return Read(s, out.Category);
+    if (key == "Count") return Read(s, out.Count);
     return s.Skip();
   });
 }
@@ -312,6 +336,7 @@ constexpr auto kKeys = [] {
       keyReader{"Donation", &plain<&ev::Donation>},
       keyReader{"ItemsDelivered", &plain<&ev::ItemsDelivered>},
       keyReader{"TotalItemsToDeliver", &plain<&ev::TotalItemsToDeliver>},
+      keyReader{"MaterialsReward", &plain<&ev::MaterialsReward>},
       keyReader{"Active", &plain<&ev::Active>},
       keyReader{"Complete", &plain<&ev::Complete>},
       keyReader{"CarrierID", &plain<&ev::CarrierID>},

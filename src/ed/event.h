@@ -25,6 +25,16 @@ struct nameCount {
   std::string NameLoc;  // "Name_Localised"
   int64_t Count = 0;
   double Proportion = 0;
+  // A locker or backpack item held for a mission: "MissionID" is there and not 0. Read
+  // leniently, so that an odd value never refuses the whole locker.
+  bool ForMission = false;
+};
+
+// A material or on-foot good that a completed mission gives ("MaterialsReward").
+struct rewardItem {
+  std::string Name;
+  std::string Category;  // "$MICRORESOURCE_CATEGORY_Manufactured;" and the like
+  int64_t Count = 0;
 };
 
 // A material paid or received in a trade.
@@ -92,6 +102,7 @@ bool untranslatedKey(std::string_view text);
 // Readers of the elements above for the JSON scanner (found by argument-dependent
 // lookup when a list of them is read).
 bool Read(base::json::Scanner& s, nameCount& out);
+bool Read(base::json::Scanner& s, rewardItem& out);
 bool Read(base::json::Scanner& s, matQty& out);
 bool Read(base::json::Scanner& s, signalCount& out);
 bool Read(base::json::Scanner& s, genusName& out);
@@ -231,6 +242,7 @@ struct ev {
   std::string Donation;
   int64_t ItemsDelivered = 0;
   int64_t TotalItemsToDeliver = 0;
+  std::vector<rewardItem> MaterialsReward;
   std::vector<missionRef> Active;
   std::vector<missionRef> Complete;
 

@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view kLists[] = {"Items", "Components", "Consumables", "Data"};
 
 // Reads a locker: true when it decodes and holds at least one of the lists. With
-// counts, the counts of its items by lower-case name; without, the text is only checked
+// counts, the counts of its items by lower-case name, leaving out those held for a
+// mission; without, the text is only checked
 // (with the same rules), which costs no allocation per item.
 bool readLocker(std::string_view content, textMap<int64_t>* counts) {
   json::Scanner s(skipPadding(content));
@@ -46,6 +47,7 @@ bool readLocker(std::string_view content, textMap<int64_t>* counts) {
     counts->clear();
     for (const std::vector<nameCount>& list : lists) {
       for (const nameCount& item : list) {
+        if (item.ForMission) continue;  // not the commander's to spend
         int64_t& count = (*counts)[base::ToLower(item.Name)];
         count = base::SatAdd(count, item.Count);
       }

@@ -9,11 +9,12 @@
 namespace ostrevane::ed {
 
 // A "ShipLocker" journal line or "ShipLocker.json": the locker counts are replaced
-// whole and lockerKnown set. Refused (false, nothing changed) when the text does not
+// whole and lockerKnown set. Items held for a mission are left out of the counts, as
+// they are of the cargo: the commander cannot spend them. Refused (false, nothing changed) when the text does not
 // decode or holds none of the four lists. Called under Mu.
 bool ApplyShipLocker(State& s, std::string_view content);
 // A "Backpack" journal line or "Backpack.json": the backpack counts are replaced
-// whole. Refused like the locker: the game writes the journal event without its lists
+// whole, without the items held for a mission. Refused like the locker: the game writes the journal event without its lists
 // (they are in the snapshot), and such a line must not empty the backpack. Called under Mu.
 bool ApplyBackpack(State& s, std::string_view content);
 

@@ -29,6 +29,16 @@ void replaceAll(State& s, const ev& e) {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// A reward's category, as the game writes it ("$MICRORESOURCE_CATEGORY_Encoded;") or as
+// the plain word: whether it is one of the ship's materials.
+bool shipMaterialCategory(std::string_view category) {
+  constexpr std::string_view kKeyStart = "$MICRORESOURCE_CATEGORY_";
+  if (startsWith(category, kKeyStart) && category.ends_with(';')) {
+    category = category.substr(kKeyStart.size(), category.size() - kKeyStart.size() - 1);
+  }
+  return category == "Raw" || category == "Manufactured" || category == "Encoded";
+}
+
 }  // namespace
 
 double Material::Fill() const {
@@ -82,6 +92,12 @@ void applyMaterials(State& s, const ev& e) {
     subtractAll(s, e.Ingredients);
   } else if (name == "Synthesis" || name == "TechnologyBroker") {
     subtractAll(s, e.Materials);
+  }
+}
+
+void collectMissionReward(State& s, const ev& e) {
+  for (const rewardItem& item : e.MaterialsReward) {
+    if (shipMaterialCategory(item.Category)) matAdd(s, item.Name, item.Count);
   }
 }
 

@@ -38,6 +38,10 @@ void matAdd(State& s, std::string_view name, int64_t change);
 // "Materials", "MaterialCollected", "MaterialDiscarded", "MaterialTrade",
 // "EngineerCraft", "Synthesis", "TechnologyBroker".
 void applyMaterials(State& s, const ev& e);
+// The ship materials of a "MissionCompleted" reward ("MaterialsReward" of the categories
+// Raw, Manufactured and Encoded) are collected as "MaterialCollected" collects them; the
+// on-foot goods among them come with the next ship locker.
+void collectMissionReward(State& s, const ev& e);
 
 // Whether a full material list has been seen. Caller holds Mu.
 bool MaterialsKnown(const State& s);

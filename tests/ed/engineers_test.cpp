@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -40,10 +41,29 @@ TEST(EngineerProgress, SingleAndListForms) {
        {progressLine(R"("Engineer":"Liz Ryder","Progress":"Unlocked","Rank":3)"),
         progressLine(R"("Engineer":"Liz Ryder","Progress":"Unlocked","Rank":0)")},
        {{"Liz Ryder", {"Unlocked", 3}}}},
-      {"a rank-up line without progress changes nothing",
+      {"a rank-up stores its rank and keeps the progress",
        {progressLine(R"("Engineer":"Liz Ryder","Progress":"Invited")"),
         progressLine(R"("Engineer":"Liz Ryder","Rank":4,"RankProgress":0)")},
-       {{"Liz Ryder", {"Invited", 0}}}},
+       {{"Liz Ryder", {"Invited", 4}}}},
+      {"a rank-up of an engineer not yet listed is unlocked",
+       {progressLine(R"("Engineer":"Felicity Farseer","EngineerID":300100,"Rank":4)")},
+       {{"Felicity Farseer", {"Unlocked", 4}}}},
+      {"a rank-up after a listed engineer without progress is unlocked",
+       {progressLine(R"("Engineers":[{"Engineer":"Liz Ryder","Rank":2}])"),
+        progressLine(R"("Engineer":"Liz Ryder","Rank":3)")},
+       {{"Liz Ryder", {"Unlocked", 3}}}},
+      {"rank-ups follow one another under the table's name",
+       {progressLine(R"("Engineer":"Tod 'The Blaster' McQuinn","Progress":"Unlocked","Rank":1)"),
+        progressLine(R"("Engineer":"Tod 'The Blaster' McQuinn","Rank":2)"),
+        progressLine(R"("Engineer":"Tod 'The Blaster' McQuinn","Rank":3)")},
+       {{"Tod McQuinn", {"Unlocked", 3}}}},
+      {"a line with neither progress nor a rank changes nothing",
+       {progressLine(R"("Engineer":"Liz Ryder","Progress":"Unlocked","Rank":3)"),
+        progressLine(R"("Engineer":"Liz Ryder","Rank":0)"),
+        progressLine(R"("Engineer":"Lei Cheung","Rank":-1)"),
+        progressLine(R"("Engineer":"Hera Tani")")},
+       {{"Liz Ryder", {"Unlocked", 3}}}},
+      {"a rank-up without an engineer changes nothing", {progressLine(R"("Rank":4)")}, {}},
       {"the list form stores a listed rank of 0",
        {progressLine(R"("Engineer":"Liz Ryder","Progress":"Unlocked","Rank":3)"),
         progressLine(R"("Engineers":[{"Engineer":"Liz Ryder","Progress":"Unlocked","Rank":0},)"
@@ -54,7 +74,8 @@ TEST(EngineerProgress, SingleAndListForms) {
         progressLine(R"("Engineers":[{"Engineer":"Tod Big Words McQuinn","Progress":"Known"}])")},
        {{"Tod McQuinn", {"Known", 0}}}},
       {"a contribution never changes progress",
-       {R"({"timestamp":"2024-05-01T10:00:00Z","event":"EngineerContribution","Engineer":"Mel Brandon","Progress":"Unlocked","Rank":5})"},
+       {R"({"timestamp":"2024-05-01T10:00:00Z","event":"EngineerContribution","Engineer":"Mel Brandon","Progress":"Unlocked","Rank":5})",
+        R"({"timestamp":"2024-05-01T10:00:00Z","event":"EngineerContribution","Engineer":"Mel Brandon","Rank":5})"},
        {}},
   };
   for (const Case& c : cases) {
@@ -79,6 +100,18 @@ TEST(EngineerProgress, RealLines) {
   EXPECT_EQ(s.engineers.at("Hera Tani").Progress, "Unlocked");
   EXPECT_EQ(s.engineers.at("Hera Tani").Rank, 5);
   EXPECT_GT(s.engineers.size(), 30u);
+}
+
+// A real evening: Tod McQuinn is unlocked at rank 1 and ranks up twice, the game
+// writing only the new rank.
+TEST(EngineerProgress, RealRankUps) {
+  State s;
+  for (const std::string& text : journalFileLines("Journal.2025-06-28T210213.01.log")) ApplyLine(s, text);
+  ASSERT_TRUE(s.engineers.contains("Tod McQuinn"));
+  EXPECT_EQ(s.engineers.at("Tod McQuinn").Progress, "Unlocked");
+  EXPECT_EQ(s.engineers.at("Tod McQuinn").Rank, 3);
+  EXPECT_EQ(s.engineers.at("Felicity Farseer").Progress, "Invited") << "the log-in's list stands";
+  EXPECT_EQ(s.engineers.at("Felicity Farseer").Rank, 0);
 }
 
 // A commander at Sol knowing the positions of some engineers' systems.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -102,8 +103,8 @@ TEST(Locker, RealLinesAndSnapshots) {
   State s;
   ASSERT_TRUE(ApplyLine(s, firstLine("ShipLocker.jsonl")));
   EXPECT_TRUE(LockerKnown(s));
-  // Items held for missions and by other owners are listed apart and count together.
-  EXPECT_EQ(s.locker.at("largecapacitypowerregulator"), 3);
+  // Items listed apart count together; the one held for a mission is left out.
+  EXPECT_EQ(s.locker.at("largecapacitypowerregulator"), 2);
   EXPECT_EQ(s.locker.at("surveillanceequipment"), 51);
   EXPECT_EQ(s.locker.at("graphene"), 39);
 
@@ -117,6 +118,55 @@ TEST(Locker, RealLinesAndSnapshots) {
   ASSERT_TRUE(ApplyBackpack(s, sample("Backpack.json")));
   EXPECT_THAT(s.backpack, Contains(Pair("combatantperformance", 1)));
   EXPECT_EQ(s.Version, 4u);
+}
+
+// An item that the game lists with a mission's id is held for that mission: the
+// commander cannot spend it, so neither store counts it. Its other lists still count.
+TEST(Locker, ItemsHeldForAMissionAreLeftOut) {
+  struct Case {
+    const char* name;
+    const char* members;  // of a health monitor listed beside one of the commander's own
+    int64_t counted;      // health monitors counted in all
+  };
+  const Case cases[] = {
+      {"the commander's own", R"("OwnerID":0, "Count":2)", 3},
+      {"held for a mission", R"("OwnerID":0, "MissionID":844778574, "Count":2)", 1},
+      {"a mission id of 0", R"("MissionID":0, "Count":2)", 3},
+      {"a mission id of null", R"("MissionID":null, "Count":2)", 3},
+      {"the largest mission id", R"("MissionID":18446744073709551615, "Count":2)", 1},
+      {"a negative mission id", R"("MissionID":-1, "Count":2)", 1},
+      {"a mission id as text", R"("MissionID":"844778574", "Count":2)", 1},
+      {"another owner's", R"("OwnerID":1234, "Count":2)", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string content =
+        std::string(R"({"Items":[{"Name":"healthmonitor", )") + c.members +
+        R"(}, {"Name":"HealthMonitor", "Count":1}], "Data":[{"Name":"surveydata", "MissionID":7, "Count":4}]})";
+    for (bool locker : {true, false}) {
+      SCOPED_TRACE(locker ? "locker" : "backpack");
+      State s;
+      ASSERT_TRUE(locker ? ApplyShipLocker(s, content) : ApplyBackpack(s, content));
+      EXPECT_EQ(locker ? s.locker : s.backpack, (textMap<int64_t>{{"healthmonitor", c.counted}}));
+    }
+  }
+}
+
+TEST(Locker, RealItemsHeldForMissions) {
+  // The locker lists three health monitors for two missions and one of the commander's
+  // own; a power regulator and a universal translator only for missions.
+  const char* journal = "Journal.2023-04-28T181946.01.log";
+  State s;
+  ASSERT_TRUE(ApplyLine(s, journalFileLine(journal, 196)));
+  EXPECT_EQ(s.locker.at("healthmonitor"), 1);
+  EXPECT_EQ(s.locker.at("shipschematic"), 4);
+  EXPECT_FALSE(s.locker.contains("largecapacitypowerregulator"));
+  EXPECT_FALSE(s.locker.contains("universaltranslator"));
+  // Later the power regulator is carried in the backpack, still for its mission.
+  ASSERT_TRUE(ApplyLine(s, journalFileLine(journal, 750)));
+  EXPECT_EQ(s.backpack, (textMap<int64_t>{{"amm_grenade_emp", 1}, {"amm_grenade_frag", 2},
+                                          {"amm_grenade_shield", 1}, {"energycell", 2},
+                                          {"healthpack", 1}}));
 }
 
 // A batch of lines reads only its last taken locker and backpack in full, and repeated

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 
 namespace ostrevane::ed {
@@ -128,14 +129,6 @@ TEST(Materials, CapsAndNamesOfUnknownKeys) {
   EXPECT_THAT(kinds, ElementsAre("other=Other", "unknownthing=Xeno", "guardian_x=Xeno"));
 }
 
-std::vector<std::string> sampleLines(const char* file) {
-  std::ifstream in(std::filesystem::path(OSTREVANE_SAMPLES) / file, std::ios::binary);
-  EXPECT_TRUE(in) << file;
-  std::vector<std::string> lines;
-  for (std::string text; std::getline(in, text);) lines.push_back(text);
-  return lines;
-}
-
 TEST(Materials, RealJournalLines) {
   // The first full list: 24 raw, 42 manufactured and 28 encoded materials.
   State s;
@@ -173,6 +166,68 @@ TEST(Materials, RealJournalLines) {
               ElementsAre(Pair("arsenic", 1), Pair("niobium", 21), Pair("phosphorus", 0),
                           Pair("scanarchives", 3), Pair("sulphur", 2), Pair("tin", 0),
                           Pair("yttrium", 0)));
+}
+
+// A completed mission's ship materials are collected as picked up; the on-foot goods of
+// a reward come again with the next ship locker and are not counted here.
+TEST(Materials, MissionRewardsAddShipMaterials) {
+  auto reward = [](std::string_view name, std::string_view category, int count) {
+    return R"({"Name":")" + std::string(name) + R"(", "Category":")" + std::string(category) +
+           R"(", "Count":)" + std::to_string(count) + "}";
+  };
+  struct Case {
+    const char* name;
+    std::string rewards;  // the elements of "MaterialsReward"
+    std::vector<std::pair<std::string, int64_t>> expected;
+  };
+  const Case cases[] = {
+      {"each ship category as the game writes it",
+       reward("PrecipitatedAlloys", "$MICRORESOURCE_CATEGORY_Manufactured;", 5) + "," +
+           reward("Iron", "$MICRORESOURCE_CATEGORY_Raw;", 2) + "," +
+           reward("ScanDatabanks", "$MICRORESOURCE_CATEGORY_Encoded;", 4),
+       {{"iron", 12}, {"precipitatedalloys", 5}, {"scandatabanks", 4}}},
+      {"each ship category as a plain word",
+       reward("PrecipitatedAlloys", "Manufactured", 5) + "," + reward("Iron", "Raw", 2) + "," +
+           reward("ScanDatabanks", "Encoded", 4),
+       {{"iron", 12}, {"precipitatedalloys", 5}, {"scandatabanks", 4}}},
+      {"on-foot goods are left for the ship locker",
+       reward("HealthMonitor", "$MICRORESOURCE_CATEGORY_Item;", 2) + "," +
+           reward("Graphene", "$MICRORESOURCE_CATEGORY_Component;", 3) + "," +
+           reward("MineralSurvey", "Data", 5) + "," + reward("EnergyCell", "Consumable", 1) + "," +
+           reward("Iron", "$MICRORESOURCE_CATEGORY_;", 1) + "," + reward("Iron", "", 1),
+       {{"iron", 10}}},
+      {"a reward listed twice adds twice, also past the cap",
+       reward("Iron", "Raw", 150) + "," + reward("iron", "Raw", 150), {{"iron", 310}}},
+      {"no reward", "", {{"iron", 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    apply(s, "MaterialCollected", R"("Name":"iron","Count":10)");
+    apply(s, "MissionAccepted", R"("MissionID":77,"Name":"Mission_Delivery")");
+    apply(s, "MissionCompleted", R"("MissionID":77,"MaterialsReward":[)" + c.rewards + "]");
+    std::vector<std::pair<std::string, int64_t>> got(s.mats.begin(), s.mats.end());
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(s.missions.empty()) << "the mission is completed as before";
+  }
+  State s;
+  apply(s, "MissionAbandoned", R"("MissionID":77,"MaterialsReward":[)" + reward("Iron", "Raw", 2) + "]");
+  EXPECT_TRUE(s.mats.empty()) << "only a completed mission gives its reward";
+}
+
+// A real evening of missions: two rewards give Exceptional Scrambled Emission Data and
+// Mechanical Scrap after the last full list.
+TEST(Materials, RealMissionRewards) {
+  const std::vector<std::string> lines = journalFileLines("Journal.2023-04-23T145007.01.log");
+  ASSERT_GT(lines.size(), 2744u);
+  State s;
+  for (std::size_t i = 0; i + 1 < 2740; ++i) ApplyLine(s, lines[i]);
+  EXPECT_EQ(s.mats.at("scrambledemissiondata"), 3);
+  EXPECT_EQ(s.mats.at("mechanicalscrap"), 12);
+  for (std::size_t i = 2740 - 1; i < lines.size(); ++i) ApplyLine(s, lines[i]);
+  EXPECT_EQ(s.mats.at("scrambledemissiondata"), 3 + 4);
+  EXPECT_EQ(s.mats.at("mechanicalscrap"), 12 + 5);
+  EXPECT_FALSE(s.mats.contains("combattrainingmaterial")) << "a data reward is not a material";
 }
 
 TEST(Materials, CountsHoldAtTheIntegerRange) {

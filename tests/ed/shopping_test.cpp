@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ed/pins.h"
+#include "ed/sample_lines.h"
 #include "ed/state.h"
 #include "ed/trade.h"
 
@@ -127,6 +128,20 @@ TEST(Needs, OdysseyIngredientsFromLockerAndBackpack) {
                                       "manufacturinginstructions 1/0",
                                       "largecapacitypowerregulator 1/0", "suitschematic 1/1"));
   EXPECT_EQ(got[0].Kind, "OdysseyIngredient");
+}
+
+// The real locker of a commander with one health monitor of their own and three held
+// for missions, and a power regulator held for a mission only: pinning two suit upgrades
+// that take one of each, the list shows what can be spent.
+TEST(Needs, ItemsHeldForMissionsAreNotInHand) {
+  State s;
+  ASSERT_TRUE(ApplyLine(s, journalFileLine("Journal.2023-04-28T181946.01.log", 196)));
+  std::vector<Need> got = Needs(s, std::vector<Pin>{{"Suit", "Artemis", 2, 1}, {"Suit", "Maverick", 2, 1}});
+  std::vector<std::string> odyssey;
+  for (const std::string& l : lines(got)) {
+    if (l.starts_with("healthmonitor ") || l.starts_with("largecapacitypowerregulator ")) odyssey.push_back(l);
+  }
+  EXPECT_THAT(odyssey, ElementsAre("largecapacitypowerregulator 2/0", "healthmonitor 2/1"));
 }
 
 TEST(Have, HoldsAtTheIntegerRange) {
