@@ -183,6 +183,13 @@ bool looseField(json::Scanner& s, ev& e) {
   return true;
 }
 
+// A reward list that does not read as the game writes it gives no reward, and the mission
+// still completes.
+bool materialsReward(json::Scanner& s, ev& e) {
+  if (!Read(s, e.MaterialsReward)) e.MaterialsReward.clear();
+  return true;
+}
+
 bool starPos(json::Scanner& s, ev& e) { return readVec3(s, e.StarPos); }
 
 // Any value: a string or an integer is kept; the last "Body" of the line counts.
@@ -336,7 +343,7 @@ constexpr auto kKeys = [] {
       keyReader{"Donation", &plain<&ev::Donation>},
       keyReader{"ItemsDelivered", &plain<&ev::ItemsDelivered>},
       keyReader{"TotalItemsToDeliver", &plain<&ev::TotalItemsToDeliver>},
-      keyReader{"MaterialsReward", &plain<&ev::MaterialsReward>},
+      keyReader{"MaterialsReward", &materialsReward},
       keyReader{"Active", &plain<&ev::Active>},
       keyReader{"Complete", &plain<&ev::Complete>},
       keyReader{"CarrierID", &plain<&ev::CarrierID>},

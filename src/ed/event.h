@@ -242,7 +242,7 @@ struct ev {
   std::string Donation;
   int64_t ItemsDelivered = 0;
   int64_t TotalItemsToDeliver = 0;
-  std::vector<rewardItem> MaterialsReward;
+  std::vector<rewardItem> MaterialsReward;  // lenient: a list that does not read is empty
   std::vector<missionRef> Active;
   std::vector<missionRef> Complete;
 

@@ -199,6 +199,8 @@ TEST(Materials, MissionRewardsAddShipMaterials) {
       {"a reward listed twice adds twice, also past the cap",
        reward("Iron", "Raw", 150) + "," + reward("iron", "Raw", 150), {{"iron", 310}}},
       {"no reward", "", {{"iron", 10}}},
+      {"a reward that does not read gives nothing",
+       reward("Iron", "Raw", 2) + R"(,{"Name":"Tin", "Category":"Raw", "Count":"3"})", {{"iron", 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
