@@ -30,8 +30,7 @@ bool readMissionMark(json::Scanner& s, bool& out) {
   if (kind == json::Kind::Integer) {
     json::Number n;
     s.Num(n);
-    std::optional<double> value = n.AsDouble();
-    out = !value || *value != 0;
+    out = n.AsDouble() != 0.0;  // also a number beyond a double's range
     return true;
   }
   out = kind != json::Kind::Null;

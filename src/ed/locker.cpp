@@ -22,8 +22,8 @@ constexpr std::string_view kLists[] = {"Items", "Components", "Consumables", "Da
 
 // Reads a locker: true when it decodes and holds at least one of the lists. With
 // counts, the counts of its items by lower-case name, leaving out those held for a
-// mission; without, the text is only checked
-// (with the same rules), which costs no allocation per item.
+// mission; without, the text is only checked (with the same rules), which costs no
+// allocation per item.
 bool readLocker(std::string_view content, textMap<int64_t>* counts) {
   json::Scanner s(skipPadding(content));
   std::vector<nameCount> lists[std::size(kLists)];

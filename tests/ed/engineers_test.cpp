@@ -106,7 +106,7 @@ TEST(EngineerProgress, RealLines) {
 // writing only the new rank.
 TEST(EngineerProgress, RealRankUps) {
   State s;
-  for (const std::string& text : journalFileLines("Journal.2025-06-28T210213.01.log")) ApplyLine(s, text);
+  applyJournalLines(s, "Journal.2025-06-28T210213.01.log");
   ASSERT_TRUE(s.engineers.contains("Tod McQuinn"));
   EXPECT_EQ(s.engineers.at("Tod McQuinn").Progress, "Unlocked");
   EXPECT_EQ(s.engineers.at("Tod McQuinn").Rank, 3);

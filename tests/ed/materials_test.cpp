@@ -220,13 +220,13 @@ TEST(Materials, MissionRewardsAddShipMaterials) {
 // A real evening of missions: two rewards give Exceptional Scrambled Emission Data and
 // Mechanical Scrap after the last full list.
 TEST(Materials, RealMissionRewards) {
-  const std::vector<std::string> lines = journalFileLines("Journal.2023-04-23T145007.01.log");
-  ASSERT_GT(lines.size(), 2744u);
+  const char* journal = "Journal.2023-04-23T145007.01.log";
+  ASSERT_GT(journalFileLines(journal).size(), 2744u);
   State s;
-  for (std::size_t i = 0; i + 1 < 2740; ++i) ApplyLine(s, lines[i]);
+  applyJournalLines(s, journal, 1, 2739);
   EXPECT_EQ(s.mats.at("scrambledemissiondata"), 3);
   EXPECT_EQ(s.mats.at("mechanicalscrap"), 12);
-  for (std::size_t i = 2740 - 1; i < lines.size(); ++i) ApplyLine(s, lines[i]);
+  applyJournalLines(s, journal, 2740);
   EXPECT_EQ(s.mats.at("scrambledemissiondata"), 3 + 4);
   EXPECT_EQ(s.mats.at("mechanicalscrap"), 12 + 5);
   EXPECT_FALSE(s.mats.contains("combattrainingmaterial")) << "a data reward is not a material";

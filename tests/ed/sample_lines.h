@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ed/state.h"
 
 namespace ostrevane::ed {
 
@@ -48,6 +51,17 @@ inline std::string journalFileLine(std::string_view journal, int n) {
 
 inline std::vector<std::string> journalFileLines(std::string_view journal) {
   return linesOf(std::filesystem::path(OSTREVANE_REAL_JOURNALS) / journal);
+}
+
+// Applies lines first to last (from 1, both included; last 0 for the journal's end) of one
+// of the real journals, as the watcher hands them over: lines the state does not take are
+// passed over. A journal shorter than last fails the test.
+inline void applyJournalLines(State& s, std::string_view journal, std::size_t first = 1,
+                              std::size_t last = 0) {
+  const std::vector<std::string> lines = journalFileLines(journal);
+  if (lines.size() < last) ADD_FAILURE() << journal << " has only " << lines.size() << " lines";
+  const std::size_t end = last == 0 ? lines.size() : std::min(last, lines.size());
+  for (std::size_t i = first - 1; i < end; ++i) ApplyLine(s, lines[i]);
 }
 
 }  // namespace ostrevane::ed

@@ -245,10 +245,8 @@ TEST(Combat, KillRowsNewestFirst) {
 // A real fight on foot: the game named every one of these kills by its own key.
 TEST(Combat, KillsOnFootShowTheirNamesNotTheGamesKeys) {
   auto s = ed::NewState();
-  const std::vector<std::string> journal = ed::journalFileLines("Journal.2023-04-28T181946.01.log");
-  ASSERT_GE(journal.size(), 781u);
   // Up to the sixth kill, at 18:01:43.
-  for (std::size_t i = 0; i < 781; ++i) ed::ApplyLine(*s, journal[i]);
+  ed::applyJournalLines(*s, "Journal.2023-04-28T181946.01.log", 1, 781);
   ASSERT_EQ(s->Combat.Log.size(), 6u);
   const DrawnPanel p = drawPanel(kPanelCombat, *s, panelOptions(base::Time::FromUnix(1'682'705'100)));
   std::vector<std::string> ships;

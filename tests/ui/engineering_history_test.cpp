@@ -2,7 +2,6 @@
 // counts show what the commander can spend, and the engineers the rank reached.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +17,6 @@
 
 namespace ostrevane::ui {
 namespace {
-
-// The journal's lines up to line last (every line for 0).
-std::unique_ptr<ed::State> replayed(std::string_view journal, std::size_t last = 0) {
-  auto s = ed::NewState();
-  const std::vector<std::string> lines = ed::journalFileLines(journal);
-  EXPECT_GE(lines.size(), last) << journal;
-  for (std::size_t i = 0; i < lines.size() && (last == 0 || i < last); ++i) ed::ApplyLine(*s, lines[i]);
-  return s;
-}
 
 // The count drawn on the row of a shopping-list name ("1 / 2"), or empty.
 std::string countOf(const gfx::DrawLog& log, std::string_view name) {
@@ -77,7 +67,8 @@ TEST(EngineeringHistory, DrawnAsTheCommanderCanSpend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = replayed(c.journal, c.last);
+    auto s = ed::NewState();
+    ed::applyJournalLines(*s, c.journal, 1, c.last);
 
     VROptions o = panelOptions(s->LastEvent);
     o.Pins = c.pins;
