@@ -7,6 +7,7 @@
 #include "ed/colony.h"
 #include "ed/combat.h"
 #include "ed/commander.h"
+#include "ed/commanders.h"
 #include "ed/engineers.h"
 #include "ed/event.h"
 #include "ed/exobiology.h"
@@ -35,6 +36,7 @@ void onFileheader(State& s, const ev& e) {
 // A log-in on foot or in an SRV leaves the ship as the last one aboard left it: its type,
 // id, fuel and jumps.
 void onLoadGame(State& s, const ev& e) {
+  takeUpCommander(s, e);
   loadGame(s, e);
   if (!aboardShip(e.Ship)) return;
   shipType(s, e);
@@ -90,7 +92,7 @@ constexpr eventHandler line(std::string_view name, lineStep fn) { return {name, 
 
 constexpr std::array kHandled{
     step("Fileheader", onFileheader),
-    step("Commander", onlyPrologue),
+    step("Commander", takeUpCommander),
     step("LoadGame", onLoadGame),
     step("Loadout", onLoadout),
     step("Location", onLocation),

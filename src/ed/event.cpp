@@ -249,6 +249,8 @@ constexpr auto kKeys = [] {
       keyReader{"timestamp", &timeField<&ev::Timestamp>},
       keyReader{"event", &plain<&ev::Event>},
       keyReader{"part", &plain<&ev::Part>},
+      keyReader{"FID", &looseField<&ev::FID>},
+      keyReader{"Commander", &looseField<&ev::Commander>},
       keyReader{"Name", &plain<&ev::Name>},
       keyReader{"Ship", &plain<&ev::Ship>},
       keyReader{"ShipID", &plain<&ev::ShipID>},

@@ -133,6 +133,10 @@ struct ev {
 
   // The session, the ship and its loadout.
   std::optional<int64_t> Part;  // "part" of "Fileheader": 2 and above continue a session
+  // The commander who plays: "FID" (the account's id) on "Commander" and "LoadGame", the
+  // name in "Name" of "Commander" and in "Commander" of "LoadGame". Both lenient.
+  looseStr FID;
+  looseStr Commander;
   std::string Name;
   std::string Ship;
   int64_t ShipID = 0;

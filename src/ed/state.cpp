@@ -1,6 +1,7 @@
 #include "ed/state.h"
 
 #include "base/trim.h"
+#include "ed/commanders.h"
 #include "ed/dispatch.h"
 #include "ed/event.h"
 #include "ed/locker.h"
@@ -35,7 +36,11 @@ void applyAll(State& s, std::string_view text, lockerBatch& lockers) {
     std::string_view line = text.substr(0, lf);
     if (!base::TrimAsciiSpace(line).empty()) {
       const std::string_view name = eventName(line);
-      if (!holdLockerLine(s, lockers, name, line)) applyNamed(s, name, line);
+      if (!holdLockerLine(s, lockers, name, line)) {
+        // The held locker lines belong to the commander who played before this line.
+        if (namesCommander(name)) settleLockers(s, lockers);
+        applyNamed(s, name, line);
+      }
     }
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);

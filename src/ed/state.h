@@ -1,6 +1,8 @@
 #pragma once
 // The commander's whole game state as the journal tells it. One State per process,
-// built empty at start and never replaced; the journal watcher is its only writer.
+// built empty at start and never replaced; the journal watcher is its only writer. Of
+// a folder that several commanders play from, it holds the part of the commander
+// playing now, with the other commanders' parts set aside.
 //
 // Every field is guarded by Mu. Readers take Mu themselves and keep no pointer or
 // reference into the State after releasing it: handlers replace the records held by
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/time.h"
@@ -36,11 +39,18 @@ namespace ostrevane::ed {
 template <typename V>
 using textMap = std::map<std::string, V, std::less<>>;
 
-struct State {
-  // Guards every other field. Exclusive: some readers also write (a query that forgets
-  // expired collector launches), so there is no shared reading.
-  std::mutex Mu;
+// Who plays: the game's account id ("FID"), and the commander's name, which is all that
+// journals from before the id was written tell.
+struct commanderID {
+  std::string FID;
+  std::string Name;
+};
 
+// Everything the State holds about one commander: all that the game would not show
+// another commander in the same seat. Whatever is not here is shared by every
+// commander of the folder: what the galaxy knows, the session on screen and the
+// snapshots' view of it.
+struct commanderPart {
   std::string ShipType;                 // the current ship's internal name, lower case
   double FuelCap = 0;                   // main tank capacity in tons; 0 until known
   double FuelLevel = 0;                 // main tank fuel in tons as the journal last told it
@@ -52,12 +62,8 @@ struct State {
   std::string Near;                     // the body last approached, landed on or dropped at
   bool Docked = false;
   std::string Station;                  // the station of the last "Docked" or "Location"
-  std::vector<Hop> Route;               // the plotted route
   std::vector<double> FuelUsed;         // fuel used by the last jumps, oldest first, at most 12
-  ed::Status Status;                    // the last status snapshot
   std::unique_ptr<ed::Bio> Bio;         // the organism being sampled; absent when none
-  bool Running = false;                 // the game runs ("LoadGame" .. "Shutdown")
-  base::Time LastEvent;                 // time stamp of the last applied event
   textMap<std::map<int64_t, unsoldBody>> unsold;  // system name -> body id -> value
   int64_t UnsoldBio = 0;                // organisms analysed and not yet sold
   int64_t UnsoldBioValue = 0;           // their credit value
@@ -70,7 +76,6 @@ struct State {
   ed::Combat Combat;                    // combat counters and kill log
   std::unique_ptr<ed::Target> Target;   // the ship targeted; absent when none
   ed::Trade Trade;                      // trade cost basis
-  std::unique_ptr<ed::Market> Market;   // the last market snapshot
   std::vector<CargoItem> Cargo;         // the ship's cargo
   int64_t DockedMarket = 0;             // market id of the station docked at; 0 when not docked
   std::unique_ptr<ed::Carrier> Carrier; // the commander's fleet carrier
@@ -78,7 +83,6 @@ struct State {
   textMap<int64_t> mats;                // engineering material counts by material key
   bool matsKnown = false;               // a full material list has been seen
   std::set<std::string, std::less<>> analysed;  // species keys the commander has analysed
-  textMap<Vec3> sysPos;                 // galactic position of every system named with one
   textMap<int64_t> locker;              // on-foot ship locker counts by lower-case name
   textMap<int64_t> backpack;            // on-foot backpack counts by lower-case name
   bool lockerKnown = false;             // a ship locker snapshot has been taken
@@ -88,7 +92,27 @@ struct State {
   std::map<int64_t, std::unique_ptr<Site>> sites;  // construction sites by market id
   int64_t activeSite = 0;               // market id of the site last touched
   std::vector<Claim> claims;            // systems claimed for colonisation
+};
+
+// The State is the current commander's part with the shared fields beside it, so every
+// reader and handler names a field the same way whoever plays (commanders.h switches
+// the parts).
+struct State : commanderPart {
+  // Guards every other field. Exclusive: some readers also write (a query that forgets
+  // expired collector launches), so there is no shared reading.
+  std::mutex Mu;
+
+  std::vector<Hop> Route;               // the plotted route
+  ed::Status Status;                    // the last status snapshot
+  bool Running = false;                 // the game runs ("LoadGame" .. "Shutdown")
+  base::Time LastEvent;                 // time stamp of the last applied event
+  std::unique_ptr<ed::Market> Market;   // the last market snapshot
+  textMap<Vec3> sysPos;                 // galactic position of every system named with one
   uint64_t Version = 0;                 // rises on every applied line and significant snapshot
+
+  commanderID commander;                // who the current part belongs to; empty until named
+  // The parts of the other commanders named in the folder, set aside until they play again.
+  std::vector<std::pair<commanderID, commanderPart>> others;
 };
 
 // A new, empty State (every map empty, every pointer absent, every number zero).

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,20 +54,6 @@ std::unique_ptr<State> lineByLine(const std::vector<std::string>& journals) {
   return s;
 }
 
-// The first line where two dumps differ, for the failure message.
-std::string firstDifference(const std::string& a, const std::string& b) {
-  std::istringstream in1(a), in2(b);
-  std::string l1, l2;
-  while (true) {
-    bool more1 = static_cast<bool>(std::getline(in1, l1));
-    bool more2 = static_cast<bool>(std::getline(in2, l2));
-    if (!more1 && !more2) return "none";
-    if (!more1 || !more2 || l1 != l2) {
-      return "replay: " + (more1 ? l1 : "(end)") + "\n  line by line: " + (more2 ? l2 : "(end)");
-    }
-  }
-}
-
 TEST(Replay, RealJournalsGiveTheSameStateAsLineByLine) {
   std::error_code ec;
   if (!std::filesystem::is_directory(kRealJournals, ec)) {
@@ -100,7 +85,7 @@ TEST(Replay, RealJournalsGiveTheSameStateAsLineByLine) {
   std::string want = testing::StateDump::Of(*reference);
   EXPECT_GT(reference->Version, 1000u) << "the folder replays into a real history";
   EXPECT_TRUE(reference->lockerKnown);
-  EXPECT_EQ(got, want) << "first difference:\n  " << firstDifference(got, want);
+  EXPECT_EQ(got, want) << "first difference:\n  " << testing::firstDifference(got, want, "replay", "line by line");
 }
 
 }  // namespace

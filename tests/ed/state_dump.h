@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ class StateDump {
   static std::string Of(const State& s) {
     StateDump d;
     d.state(s);
+    return d.out_;
+  }
+  // The fields of one commander's part alone.
+  static std::string Of(const commanderPart& c) {
+    StateDump d;
+    d.part("State", c);
     return d.out_;
   }
 
@@ -194,26 +201,54 @@ class StateDump {
   void put(const std::string& p, const Controller& v) { OSTREVANE_PUT(Item); OSTREVANE_PUT(MaxActive); }
   void put(const std::string& p, const EngineerStatus& v) { OSTREVANE_PUT(Progress); OSTREVANE_PUT(Rank); }
 
-  void state(const State& v) {
-    const std::string p = "State";
+  void put(const std::string& p, const commanderID& v) { OSTREVANE_PUT(FID); OSTREVANE_PUT(Name); }
+
+  void part(const std::string& p, const commanderPart& v) {
     OSTREVANE_PUT(ShipType); OSTREVANE_PUT(FuelCap); OSTREVANE_PUT(FuelLevel);
     OSTREVANE_PUT(MaxJump); OSTREVANE_PUT(CargoCap); OSTREVANE_PUT(Rank); OSTREVANE_PUT(Progress);
     OSTREVANE_PUT(Sys); OSTREVANE_PUT(Near); OSTREVANE_PUT(Docked); OSTREVANE_PUT(Station);
-    OSTREVANE_PUT(Route); OSTREVANE_PUT(FuelUsed); OSTREVANE_PUT(Status); OSTREVANE_PUT(Bio);
-    OSTREVANE_PUT(Running); OSTREVANE_PUT(LastEvent); OSTREVANE_PUT(unsold);
+    OSTREVANE_PUT(FuelUsed); OSTREVANE_PUT(Bio); OSTREVANE_PUT(unsold);
     OSTREVANE_PUT(UnsoldBio); OSTREVANE_PUT(UnsoldBioValue); OSTREVANE_PUT(nextStar);
     OSTREVANE_PUT(nextStarSys); OSTREVANE_PUT(shipID); OSTREVANE_PUT(targets);
     OSTREVANE_PUT(combatPts); OSTREVANE_PUT(cumW); OSTREVANE_PUT(Combat); OSTREVANE_PUT(Target);
-    OSTREVANE_PUT(Trade); OSTREVANE_PUT(Market); OSTREVANE_PUT(Cargo);
-    OSTREVANE_PUT(DockedMarket); OSTREVANE_PUT(Carrier); OSTREVANE_PUT(missions);
-    OSTREVANE_PUT(mats); OSTREVANE_PUT(matsKnown); OSTREVANE_PUT(analysed); OSTREVANE_PUT(sysPos);
+    OSTREVANE_PUT(Trade); OSTREVANE_PUT(Cargo); OSTREVANE_PUT(DockedMarket); OSTREVANE_PUT(Carrier);
+    OSTREVANE_PUT(missions); OSTREVANE_PUT(mats); OSTREVANE_PUT(matsKnown); OSTREVANE_PUT(analysed);
     OSTREVANE_PUT(locker); OSTREVANE_PUT(backpack); OSTREVANE_PUT(lockerKnown);
     OSTREVANE_PUT(engineers); OSTREVANE_PUT(Mining); OSTREVANE_PUT(Collector);
-    OSTREVANE_PUT(sites); OSTREVANE_PUT(activeSite); OSTREVANE_PUT(claims); OSTREVANE_PUT(Version);
+    OSTREVANE_PUT(sites); OSTREVANE_PUT(activeSite); OSTREVANE_PUT(claims);
+  }
+
+  void state(const State& v) {
+    const std::string p = "State";
+    part(p, v);
+    OSTREVANE_PUT(Route); OSTREVANE_PUT(Status); OSTREVANE_PUT(Running); OSTREVANE_PUT(LastEvent);
+    OSTREVANE_PUT(Market); OSTREVANE_PUT(sysPos); OSTREVANE_PUT(Version); OSTREVANE_PUT(commander);
+    line(p + ".others.size", std::to_string(v.others.size()));
+    for (std::size_t i = 0; i < v.others.size(); ++i) {
+      const std::string other = p + ".others[" + std::to_string(i) + "]";
+      put(other, v.others[i].first);
+      part(other, v.others[i].second);
+    }
   }
 #undef OSTREVANE_PUT
 
   std::string out_;
 };
+
+// The first line where two dumps differ, for a failure message.
+inline std::string firstDifference(const std::string& a, const std::string& b,
+                                   std::string_view nameA = "got", std::string_view nameB = "want") {
+  std::istringstream in1(a), in2(b);
+  std::string l1, l2;
+  while (true) {
+    bool more1 = static_cast<bool>(std::getline(in1, l1));
+    bool more2 = static_cast<bool>(std::getline(in2, l2));
+    if (!more1 && !more2) return "none";
+    if (!more1 || !more2 || l1 != l2) {
+      return std::string(nameA) + ": " + (more1 ? l1 : "(end)") + "\n  " + std::string(nameB) + ": " +
+             (more2 ? l2 : "(end)");
+    }
+  }
+}
 
 }  // namespace ostrevane::ed::testing

@@ -1,0 +1,92 @@
+// A journal folder of several real commanders, drawn: at every switch the commander taking
+// over sees on every panel and in the planner what their own journals alone would show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ed/solo_replay.h"
+#include "base/files.h"
+#include "ed/journals.h"
+#include "ed/pins.h"
+#include "ed/state.h"
+#include "gfx/draw_log.h"
+#include "panel_support.h"
+#include "test_support/draw_support.h"
+#include "ui/panel_specs.h"
+#include "ui/planner.h"
+
+namespace ostrevane::ui {
+namespace {
+
+const std::filesystem::path kRealJournals = OSTREVANE_REAL_JOURNALS;
+
+// What every commander of the folder shares: the galaxy's system positions and the
+// session on screen.
+void shareFrom(ed::State& to, const ed::State& from) {
+  to.Route = from.Route;
+  to.Status = from.Status;
+  to.Running = from.Running;
+  to.LastEvent = from.LastEvent;
+  to.Market = from.Market ? std::make_unique<ed::Market>(*from.Market) : nullptr;
+  to.sysPos = from.sysPos;
+}
+
+struct Drawn {
+  std::vector<std::string> texts;
+  std::string hash;
+};
+
+// The first text that differs, for the failure message.
+std::string firstOtherText(const Drawn& a, const Drawn& b) {
+  for (std::size_t i = 0; i < std::max(a.texts.size(), b.texts.size()); ++i) {
+    const std::string x = i < a.texts.size() ? a.texts[i] : "(none)";
+    const std::string y = i < b.texts.size() ? b.texts[i] : "(none)";
+    if (x != y) return "\"" + x + "\" where their own journals draw \"" + y + "\"";
+  }
+  return "the same texts, other pixels";
+}
+
+TEST(SeveralCommanders, EachSeesTheirOwnAsDrawn) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(kRealJournals, ec)) {
+    GTEST_SKIP() << "no real journals in " << kRealJournals.string();
+  }
+  const std::vector<std::string> journals = ed::Journals(base::PathToUtf8(kRealJournals));
+  const int panels[] = {kPanelStrip, kPanelSurvey, kPanelBio, kPanelCombat, kPanelMissions,
+                        kPanelCarrier, kPanelColony, kPanelEngineering};
+  // Pins whose engineers span the bubble, the colonia region and the on-foot engineers.
+  const std::vector<ed::Pin> pins = {{"Frame Shift Drive", "Increased FSD Range", 5, 1},
+                                     {"Multi-cannon", "High Capacity Magazine", 1, 1},
+                                     {"Suit", "Artemis", 2, 1}};
+  int switches = 0;
+  ed::testing::replaySolo(journals, [&](const ed::testing::soloMoment& at, ed::State& all, ed::State& alone) {
+    SCOPED_TRACE(at.who + " in " + at.journal + " line " + std::to_string(at.line));
+    if (at.switched) ++switches;
+    shareFrom(alone, all);
+    VROptions o = panelOptions(all.LastEvent);
+    o.Pins = pins;
+    for (int kind : panels) {
+      const DrawnPanel got = drawPanel(kind, all, o);
+      const DrawnPanel want = drawPanel(kind, alone, o);
+      const Drawn a{textsOf(got.log), pictureHash(got.img)}, b{textsOf(want.log), pictureHash(want.img)};
+      EXPECT_EQ(a.hash, b.hash) << PanelSpecs[kind].Key << ": " << firstOtherText(a, b);
+    }
+    EngView view;
+    view.Pins = pins;
+    Drawn planner[2];
+    for (int i = 0; i < 2; ++i) {
+      LoggedCanvas c(700, 600, 1);
+      Hits hits;
+      engPinned(c.c, i == 0 ? all : alone, view, hits, 20, 10, 600, 500);
+      planner[i] = {textsOf(c.log), pictureHash(c.c.Img)};
+    }
+    EXPECT_EQ(planner[0].hash, planner[1].hash) << "planner: " << firstOtherText(planner[0], planner[1]);
+  });
+  EXPECT_GE(switches, 30);
+}
+
+}  // namespace
+}  // namespace ostrevane::ui
