@@ -13,7 +13,6 @@
 #include "base/files.h"
 #include "base/format.h"
 #include "ed/journal_lines.h"
-#include "ed/journals.h"
 #include "ed/solo_replay.h"
 #include "ed/state.h"
 #include "ed/state_dump.h"
@@ -22,8 +21,6 @@ namespace ostrevane::ed {
 namespace {
 
 using testing::journalLine;
-
-const std::filesystem::path kRealJournals = OSTREVANE_REAL_JOURNALS;
 
 std::string header(int64_t t) { return journalLine(t, "Fileheader", R"("part":1, "language":"English/UK")"); }
 
@@ -69,7 +66,10 @@ std::string bounty(int64_t t) {
 // the session and unclaimed bounties.
 std::string summary(const commanderPart& c) {
   std::string missions;
-  for (const auto& [id, m] : c.missions) missions += (missions.empty() ? "" : ",") + std::to_string(id);
+  for (const auto& [id, m] : c.missions) {
+    if (!missions.empty()) missions += ',';
+    missions += std::to_string(id);
+  }
   return base::Sprintf("missions [%s] bio %d kills %d bounty %d", missions, c.UnsoldBio, c.Combat.Kills,
                        c.Combat.UnclaimedBounty);
 }
@@ -144,17 +144,11 @@ TEST(Commanders, LockerOfABatchStaysWithItsCommander) {
   EXPECT_TRUE(s->others[0].second.lockerKnown);
 }
 
-std::vector<std::string> realJournals() {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(kRealJournals, ec)) return {};
-  return Journals(base::PathToUtf8(kRealJournals));
-}
-
 // At every switch between the real commanders, and at the end of every journal, the
 // commander playing holds exactly what their own journals alone give.
 TEST(Commanders, RealSwitchesGiveEachCommanderTheirOwn) {
-  const std::vector<std::string> journals = realJournals();
-  if (journals.empty()) GTEST_SKIP() << "no real journals in " << kRealJournals.string();
+  const std::vector<std::string> journals = testing::soloJournals();
+  if (journals.empty()) GTEST_SKIP() << "no real journals";
   int switches = 0;
   std::map<std::string, int> seen;
   testing::replaySolo(journals, [&](const testing::soloMoment& at, const State& all, const State& alone) {
@@ -167,7 +161,7 @@ TEST(Commanders, RealSwitchesGiveEachCommanderTheirOwn) {
                              << testing::firstDifference(got, want, "all journals", "their own");
     EXPECT_EQ(testing::soloKey(all.commander), at.who) << at.journal << " line " << at.line;
   });
-  EXPECT_GE(switches, 30) << "the folder's commanders take turns";
+  EXPECT_GE(switches, 20) << "the folder's commanders take turns";
   EXPECT_GE(seen.size(), 5u);
 }
 
@@ -175,8 +169,8 @@ TEST(Commanders, RealSwitchesGiveEachCommanderTheirOwn) {
 // real commander's journals, replayed as one batch as at start-up, give the same State
 // with the commander's names taken out of the lines.
 TEST(Commanders, OneCommandersFolderIsUnchanged) {
-  const std::vector<std::string> journals = realJournals();
-  if (journals.empty()) GTEST_SKIP() << "no real journals in " << kRealJournals.string();
+  const std::vector<std::string> journals = testing::soloJournals();
+  if (journals.empty()) GTEST_SKIP() << "no real journals";
   std::vector<std::vector<std::string>> lines;
   for (const std::string& path : journals) lines.push_back(linesOf(std::filesystem::path(path)));
   const std::vector<std::string> owners = testing::journalOwners(lines);

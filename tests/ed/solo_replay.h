@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/files.h"
 #include "ed/commanders.h"
 #include "ed/event.h"
 #include "ed/journals.h"
@@ -30,6 +31,23 @@ struct soloMoment {
   bool switched = false;  // a line that changed the commander playing
   std::string who;       // the commander playing, by "FID" (name without one)
 };
+
+// The real journals of several commanders, oldest first; none when the folder is missing.
+// The sanitised and Wine builds run many times slower, so they read only the journals of up
+// to 500 KB: a tenth of the bytes, with 25 of the 34 switches between commanders.
+inline std::vector<std::string> soloJournals() {
+  const std::filesystem::path dir = OSTREVANE_REAL_JOURNALS;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return {};
+  std::vector<std::string> journals = Journals(base::PathToUtf8(dir));
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+  std::erase_if(journals, [](const std::string& path) {
+    std::error_code size_ec;
+    return std::filesystem::file_size(base::PathFromUtf8(path), size_ec) > 500'000;
+  });
+#endif
+  return journals;
+}
 
 // The key of a commander in these replays.
 inline std::string soloKey(const commanderID& c) { return c.FID.empty() ? c.Name : c.FID; }
