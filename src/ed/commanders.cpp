@@ -23,6 +23,10 @@ void learn(commanderID& known, const commanderID& named) {
   if (!named.Name.empty()) known.Name = named.Name;
 }
 
+bool takesOver(const State& s, const commanderID& named) {
+  return !unnamed(named) && !unnamed(s.commander) && !sameCommander(s.commander, named);
+}
+
 }  // namespace
 
 commanderID namedCommander(const ev& e) {
@@ -33,9 +37,13 @@ commanderID namedCommander(const ev& e) {
 
 bool namesCommander(std::string_view event) { return event == "Commander" || event == "LoadGame"; }
 
+bool switchesCommander(const State& s, const ev& e) {
+  return namesCommander(e.Event) && takesOver(s, namedCommander(e));
+}
+
 void switchCommander(State& s, const commanderID& named) {
   if (unnamed(named)) return;
-  if (unnamed(s.commander) || sameCommander(s.commander, named)) {
+  if (!takesOver(s, named)) {
     learn(s.commander, named);
     return;
   }

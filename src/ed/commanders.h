@@ -20,6 +20,10 @@ commanderID namedCommander(const ev& e);
 // Whether a line of the event can name a commander.
 bool namesCommander(std::string_view event);
 
+// Whether the line names another commander than the one playing, who takes over from
+// them. Caller holds Mu.
+bool switchesCommander(const State& s, const ev& e);
+
 // Makes the named commander the current one. The first commander named takes the part
 // that the lines before it filled; another commander than the current one sets the
 // current part aside whole and takes up their own, empty when not seen before. A
