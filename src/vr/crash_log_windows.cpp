@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include "vr/crash_log_platform.h"
 
@@ -24,6 +25,25 @@ void writeBoth(const char* s, std::size_t n) {
 
 void writeBoth(const char* s) { writeBoth(s, std::strlen(s)); }
 
+// A module's path as the wide call gives it (up to the longest path Windows has) and its file
+// name in UTF-8, as the rest of the log is written. Static: the report is written once, by a
+// failing process whose heap and stack may be spent.
+wchar_t modulePath[32768];
+char moduleName[3 * 32768];
+
+// The file name of the module, without its folder.
+void writeModuleName(HMODULE mod) {
+  const DWORD n = GetModuleFileNameW(mod, modulePath, static_cast<DWORD>(std::size(modulePath)));
+  DWORD base = 0;
+  for (DWORD i = 0; i < n; ++i) {
+    if (modulePath[i] == L'\\' || modulePath[i] == L'/') base = i + 1;
+  }
+  if (n == base) return;
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, modulePath + base, static_cast<int>(n - base), moduleName,
+                                        static_cast<int>(sizeof moduleName), nullptr, nullptr);
+  if (bytes > 0) writeBoth(moduleName, static_cast<std::size_t>(bytes));
+}
+
 void writeHex(unsigned long long v, int digits) {
   char buf[2 + 16];
   buf[0] = '0';
@@ -38,13 +58,7 @@ void writeFrame(DWORD64 pc) {
   HMODULE mod = nullptr;
   if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCWSTR>(pc), &mod)) {
-    char name[MAX_PATH];
-    DWORD n = GetModuleFileNameA(mod, name, MAX_PATH);
-    const char* base = name;
-    for (DWORD i = 0; i < n; ++i) {
-      if (name[i] == '\\' || name[i] == '/') base = name + i + 1;
-    }
-    writeBoth(base, static_cast<std::size_t>(name + n - base));
+    writeModuleName(mod);
     writeBoth("+");
     writeHex(pc - reinterpret_cast<DWORD64>(mod), 8);
   } else {
