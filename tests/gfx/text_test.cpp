@@ -212,7 +212,7 @@ TEST(Text, LettersThePanelFaceLacks) {
       {"Cyrillic in the HUD face", f.HudM, "БАКТЕРИИ", "ffffffff", "c055f899724b0fd2"},
       {"Greek among figures, condensed bold", f.CondB, "ΩΜΕΓΑ 12", "pffffppp", "8e10a394482f35c0"},
       {"Latin Extended-A in the HUD face", f.HudM, "Łukasz Dvořák", "fpppppppppfpp", "d64ad56e34269b8f"},
-      {"kerned inside the fallback, not across faces", f.CondS, "То Tо", "ffppf", "5cf6ff0d8a8f3559"},
+      {"kerned inside the fallback, not across faces", f.CondS, "То ТA Tо", "ffpfpppf", "d0df4296745469b8"},
       {"mixed Latin and Cyrillic", f.CondS, "Bullaris Бактерия", "ppppppppp" "ffffffff", "d78a60e7ed16ffff"},
       {"a letter no face has", f.HudM, "A\u4E2DB", "pbp", "e9d4dd53f6fe96d1"},
       {"a letter no condensed face has", f.CondB, "\u4E2D", "b", "34b11a2ce0e647a1"},
