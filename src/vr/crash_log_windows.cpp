@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -31,19 +32,6 @@ void writeBoth(const char* s) { writeBoth(s, std::strlen(s)); }
 wchar_t modulePath[32768];
 char moduleName[3 * 32768];
 
-// The file name of the module, without its folder.
-void writeModuleName(HMODULE mod) {
-  const DWORD n = GetModuleFileNameW(mod, modulePath, static_cast<DWORD>(std::size(modulePath)));
-  DWORD base = 0;
-  for (DWORD i = 0; i < n; ++i) {
-    if (modulePath[i] == L'\\' || modulePath[i] == L'/') base = i + 1;
-  }
-  if (n == base) return;
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, modulePath + base, static_cast<int>(n - base), moduleName,
-                                        static_cast<int>(sizeof moduleName), nullptr, nullptr);
-  if (bytes > 0) writeBoth(moduleName, static_cast<std::size_t>(bytes));
-}
-
 void writeHex(unsigned long long v, int digits) {
   char buf[2 + 16];
   buf[0] = '0';
@@ -58,7 +46,8 @@ void writeFrame(DWORD64 pc) {
   HMODULE mod = nullptr;
   if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCWSTR>(pc), &mod)) {
-    writeModuleName(mod);
+    const std::string_view name = moduleFileName(mod);
+    writeBoth(name.data(), name.size());
     writeBoth("+");
     writeHex(pc - reinterpret_cast<DWORD64>(mod), 8);
   } else {
@@ -105,6 +94,19 @@ void onTerminate() {
 }
 
 }  // namespace
+
+std::string_view moduleFileName(void* module) {
+  const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(module), modulePath,
+                                     static_cast<DWORD>(std::size(modulePath)));
+  DWORD base = 0;
+  for (DWORD i = 0; i < n; ++i) {
+    if (modulePath[i] == L'\\' || modulePath[i] == L'/') base = i + 1;
+  }
+  const int bytes = n == base ? 0
+                              : WideCharToMultiByte(CP_UTF8, 0, modulePath + base, static_cast<int>(n - base),
+                                                    moduleName, static_cast<int>(sizeof moduleName), nullptr, nullptr);
+  return {moduleName, static_cast<std::size_t>(std::max(bytes, 0))};
+}
 
 void openCrashLog(const std::filesystem::path& path, std::string_view header) {
   HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
