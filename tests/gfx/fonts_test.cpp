@@ -15,9 +15,9 @@ extern const std::size_t ostrevane_font_cond_bold_size;
 namespace ostrevane::gfx {
 namespace {
 
+// Every cached face of the built-in fonts, the fallbacks' included.
 void forgetTestFaces() {
-  const Fonts& f = testFonts();
-  for (const Font* font : {f.HudM, f.CondS, f.CondB}) forgetFaces(font);
+  for (const FontPtr& font : testFonts().Owned) forgetFaces(font.get());
 }
 
 TEST(Fonts, BuiltInFacesLoad) {
