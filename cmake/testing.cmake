@@ -27,6 +27,7 @@ function(ostrevane_test name)
     OSTREVANE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     OSTREVANE_SAMPLES="${CMAKE_SOURCE_DIR}/../shared/data/journal-samples"
     OSTREVANE_REAL_JOURNALS="${CMAKE_SOURCE_DIR}/../shared/data/journals-real"
+    OSTREVANE_LANGUAGE_JOURNALS="${CMAKE_SOURCE_DIR}/../shared/data/journals-languages"
     OSTREVANE_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   ostrevane_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM ostrevane_test_pch)

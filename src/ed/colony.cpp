@@ -28,10 +28,11 @@ void setName(Site& site, std::string_view stationName) {
 void atStation(State& s, const ev& e) {
   if (e.MarketID == 0) return;
   std::string_view name = e.StationNameLoc.empty() ? e.StationName : e.StationNameLoc;
-  if (!isDepot(e.StationType, name)) return;
+  const bool ship = isColonisationShip(e.StationName);
+  if (!ship && !isDepot(e.StationType, name)) return;
   Site& depot = site(s, e.MarketID);
   setName(depot, name);
-  if (depot.Kind.empty() && holds(base::ToLower(name), "colonisation ship")) {
+  if (ship || (depot.Kind.empty() && holds(base::ToLower(name), "colonisation ship"))) {
     depot.Kind = "Colonisation ship";
     depot.Name = e.StarSystem;
   }
@@ -142,6 +143,10 @@ bool isDepot(std::string_view stationType, std::string_view stationName) {
   if (holds(stationType, "ConstructionDepot")) return true;
   std::string lower = base::ToLower(stationName);
   return holds(lower, "construction site") || holds(lower, "colonisation ship");
+}
+
+bool isColonisationShip(std::string_view stationName) {
+  return stationName.starts_with("$EXT_PANEL_ColonisationShip");
 }
 
 std::pair<std::string, std::string> splitSiteName(std::string_view name) {

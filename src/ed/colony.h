@@ -58,12 +58,16 @@ Site& site(State& s, int64_t marketID);
 // A station is a construction site: its type contains "ConstructionDepot", or its name
 // (any case) holds "construction site" or "colonisation ship".
 bool isDepot(std::string_view stationType, std::string_view stationName);
+// A station is a colonisation ship by the game's own name for it ("StationName", the same in
+// every language), which starts with "$EXT_PANEL_ColonisationShip".
+bool isColonisationShip(std::string_view stationName);
 // "Kind: Name" split at the first ": " that has text before it, as (kind, name); else
 // ("", the whole text).
 std::pair<std::string, std::string> splitSiteName(std::string_view name);
 
 // Journal steps, run by the dispatcher under Mu.
-// "Docked", "Location", "ColonisationConstructionDepot", "ColonisationContribution",
+// "Docked", "Location" (at a depot or a colonisation ship, named after its system),
+// "ColonisationConstructionDepot", "ColonisationContribution",
 // "ColonisationSystemClaim", "ColonisationSystemClaimRelease", "ColonisationBeaconDeployed". Contributions raise a
 // need's Provided at most to its Required.
 void applyColony(State& s, const ev& e);

@@ -30,6 +30,36 @@ constexpr colonyRange kColonyRange[] = {
 };
 static_assert(std::size(kColonyRange) == 22, "the colony ranges");
 
+struct englishGenus {
+  std::string_view Key;      // as the journal writes "Genus", the same in every language
+  std::string_view English;  // the genus's shown name in an English client
+};
+
+// Every genus of the species table, for the distance of a genus whose shown name is in
+// another language.
+constexpr englishGenus kGenusNames[] = {
+    {"$Codex_Ent_Aleoids_Genus_Name;", "Aleoida"},
+    {"$Codex_Ent_Sphere_Name;", "Anemone"},
+    {"$Codex_Ent_Bacterial_Genus_Name;", "Bacterium"},
+    {"$Codex_Ent_Brancae_Name;", "Brain Trees"},
+    {"$Codex_Ent_Cactoid_Genus_Name;", "Cactoida"},
+    {"$Codex_Ent_Clypeus_Genus_Name;", "Clypeus"},
+    {"$Codex_Ent_Conchas_Genus_Name;", "Concha"},
+    {"$Codex_Ent_Electricae_Genus_Name;", "Electricae"},
+    {"$Codex_Ent_Fonticulus_Genus_Name;", "Fonticulua"},
+    {"$Codex_Ent_Shrubs_Genus_Name;", "Frutexa"},
+    {"$Codex_Ent_Fumerolas_Genus_Name;", "Fumerola"},
+    {"$Codex_Ent_Fungoids_Genus_Name;", "Fungoida"},
+    {"$Codex_Ent_Osseus_Genus_Name;", "Osseus"},
+    {"$Codex_Ent_Recepta_Genus_Name;", "Recepta"},
+    {"$Codex_Ent_Ground_Struct_Ice_Name;", "Crystalline Shards"},
+    {"$Codex_Ent_Stratum_Genus_Name;", "Stratum"},
+    {"$Codex_Ent_Tube_Name;", "Sinuous Tubers"},
+    {"$Codex_Ent_Tubus_Genus_Name;", "Tubus"},
+    {"$Codex_Ent_Tussocks_Genus_Name;", "Tussock"},
+};
+static_assert(std::size(kGenusNames) == 19, "the genera of the species table");
+
 constexpr int64_t kAnalysed = 3;  // samples of a complete analysis
 
 std::string_view trimAffixes(std::string_view key) {
@@ -61,6 +91,13 @@ double ColonyRange(std::string_view genusName) {
   std::string lower = base::ToLower(genusName);
   for (const colonyRange& row : kColonyRange) {
     if (lower.find(row.Key) != std::string::npos) return row.Metres;
+  }
+  return 0;
+}
+
+double ColonyRangeOfKey(std::string_view genusKey) {
+  for (const englishGenus& row : kGenusNames) {
+    if (row.Key == genusKey) return ColonyRange(row.English);
   }
   return 0;
 }
@@ -146,6 +183,7 @@ void scanOrganic(State& s, const ev& e) {
     bio->Variant = e.VariantLoc;
     bio->BodyID = bodyID;
     bio->Range = ColonyRange(genus);
+    if (bio->Range == 0) bio->Range = ColonyRangeOfKey(e.Genus);
     bio->Value = SpeciesValue(e.Species);
     s.Bio = std::move(bio);
   }

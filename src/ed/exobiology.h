@@ -43,6 +43,9 @@ struct Body;
 
 // Minimum distance in metres between two samples of a genus, by its name; 0 unknown.
 double ColonyRange(std::string_view genusName);
+// The same by the genus's key ("Genus"), for a genus of the species table: the distance of
+// its English name; 0 for another key.
+double ColonyRangeOfKey(std::string_view genusKey);
 
 // Great-circle distance in metres between two positions in degrees on a sphere of the
 // radius in metres.

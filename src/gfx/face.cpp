@@ -96,6 +96,7 @@ void SizedFace::DropMasks() {
   masks_.clear();
   maskBytes -= maskBytes_;
   maskBytes_ = 0;
+  if (fallback_) fallback_->DropMasks();
 }
 
 std::int32_t SizedFace::pixels64(int units) const {
@@ -113,7 +114,31 @@ int SizedFace::Glyph(char32_t r) {
   return g;
 }
 
-std::int32_t SizedFace::Advance(int glyph) { return pixels64(advanceUnits(font_, glyph)); }
+Letter SizedFace::LetterOf(char32_t r) {
+  if (const int g = Glyph(r); g != 0) return {this, g};
+  if (SizedFace* other = fallback()) {
+    if (const int g = other->Glyph(r); g != 0) return {other, g};
+  }
+  return {this, kBoxGlyph};
+}
+
+SizedFace* SizedFace::fallback() {
+  if (!fallback_) {
+    const Font* other = fallbackOf(font_);
+    if (!other) return nullptr;
+    fallback_ = std::make_unique<SizedFace>(*other, key_, hinting_);
+  }
+  return fallback_.get();
+}
+
+const LetterBox& SizedFace::box() {
+  if (!box_) box_ = letterBox(font_);
+  return *box_;
+}
+
+std::int32_t SizedFace::Advance(int glyph) {
+  return pixels64(glyph == kBoxGlyph ? box().Advance : advanceUnits(font_, glyph));
+}
 
 std::int32_t SizedFace::Kern(int left, int right) {
   if (!kerned_) return 0;
@@ -124,14 +149,18 @@ std::int32_t SizedFace::Kern(int left, int right) {
   return kerns_.emplace(key, pixels64(kernUnits(font_, left, right))).first->second;
 }
 
+std::int32_t kerning(Letter left, Letter right) {
+  if (left.Face != right.Face || left.Glyph == kBoxGlyph || right.Glyph == kBoxGlyph) return 0;
+  return left.Face->Kern(left.Glyph, right.Glyph);
+}
+
 std::int64_t SizedFace::Measure(std::string_view text) {
   std::int64_t sum = 0;
-  int prev = -1;
+  Letter prev;
   base::ForEachRune(text, [&](char32_t r) {
-    const int g = Glyph(r);
-    if (prev >= 0) sum += Kern(prev, g);
-    sum += Advance(g);
-    prev = g;
+    const Letter l = LetterOf(r);
+    sum += kerning(prev, l) + l.Face->Advance(l.Glyph);
+    prev = l;
   });
   return sum;
 }
@@ -140,11 +169,13 @@ const std::vector<Polygon>& SizedFace::outline(int glyph) {
   auto it = outlines_.find(glyph);
   if (it != outlines_.end()) return it->second;
   const double scale = (key_ / 4.0) / unitsPerEm_;
-  return outlines_.emplace(glyph, flatten(glyphOutline(font_, glyph), scale)).first->second;
+  const std::vector<OutlineSegment> segments =
+      glyph == kBoxGlyph ? box().Outline : glyphOutline(font_, glyph);
+  return outlines_.emplace(glyph, flatten(segments, scale)).first->second;
 }
 
 const Coverage& SizedFace::Mask(int glyph, int frac64) {
-  const std::uint32_t key = std::uint32_t(glyph) * 64 + std::uint32_t(frac64 & 63);
+  const std::uint32_t key = std::uint32_t(glyph + 1) * 64 + std::uint32_t(frac64 & 63);
   auto it = masks_.find(key);
   if (it != masks_.end()) return it->second;
   if (masks_.size() >= kMaxMasks) DropMasks();
@@ -173,6 +204,7 @@ std::size_t SizedFace::Bytes() const {
     for (const Polygon& c : contours) n += c.capacity() * sizeof(P);
   }
   n += kerns_.size() * (kNode + sizeof(std::uint64_t) + sizeof(std::int32_t));
+  if (fallback_) n += sizeof(SizedFace) + fallback_->Bytes();
   return n + (masks_.bucket_count() + outlines_.bucket_count() + kerns_.bucket_count()) * sizeof(void*);
 }
 
@@ -196,7 +228,9 @@ std::size_t cachedFaceBytes() {
 }
 
 void forgetFaces(const Font* font) {
-  std::erase_if(faceCache, [&](const auto& entry) { return entry.first.font == font; });
+  std::erase_if(faceCache, [&](const auto& entry) {
+    return entry.first.font == font || fallbackOf(*entry.first.font) == font;
+  });
 }
 
 }  // namespace ostrevane::gfx

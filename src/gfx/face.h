@@ -7,11 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "gfx/geometry.h"
+#include "gfx/letter_box.h"
 #include "gfx/raster.h"
 
 namespace ostrevane::gfx {
@@ -19,6 +22,18 @@ namespace ostrevane::gfx {
 struct Font;
 
 enum class Hinting { None, Full };
+
+class SizedFace;
+
+// The glyph of a sized face that stands for the plain box (letter_box.h).
+inline constexpr int kBoxGlyph = -1;
+
+// One letter as drawn: a glyph of the panel face, of its fallback when the panel face lacks
+// the letter, or the panel face's box (kBoxGlyph) when neither has it.
+struct Letter {
+  SizedFace* Face = nullptr;
+  int Glyph = 0;
+};
 
 class SizedFace {
  public:
@@ -33,22 +48,28 @@ class SizedFace {
 
   int Glyph(char32_t r);  // 0 when the font has no glyph for r
   bool HasGlyph(char32_t r) { return Glyph(r) != 0; }
-  std::int32_t Advance(int glyph);          // 1/64 pixel
+  // The letter r as drawn: from this face, else from the fallback font at the same size and
+  // hinting, else the box.
+  Letter LetterOf(char32_t r);
+  std::int32_t Advance(int glyph);          // 1/64 pixel; kBoxGlyph: the box's
   std::int32_t Kern(int left, int right);   // 1/64 pixel, added between the two
-  std::int64_t Measure(std::string_view text);  // advances plus kerning, 1/64 pixel
+  // The letters' advances plus kerning between neighbours of one face, 1/64 pixel.
+  std::int64_t Measure(std::string_view text);
 
   // The glyph's coverage drawn with its origin frac64/64 pixel right of a whole pixel on the
   // baseline: cell (col, row) covers the pixel (X + col, Y + row) from that origin.
   const Coverage& Mask(int glyph, int frac64);
 
-  // The bytes the face's masks, outlines and kerning pairs hold.
+  // The bytes the face's masks, outlines and kerning pairs hold, its fallback's included.
   std::size_t Bytes() const;
-  // Forgets every mask (they are made again when asked for).
+  // Forgets every mask, its fallback's too (they are made again when asked for).
   void DropMasks();
 
  private:
   std::int32_t pixels64(int units) const;
   const std::vector<Polygon>& outline(int glyph);
+  const LetterBox& box();
+  SizedFace* fallback();  // made when first asked for; nullptr when the font has none
 
   const Font& font_;
   int key_;
@@ -58,10 +79,15 @@ class SizedFace {
   bool kerned_;
   std::array<int, 128> asciiGlyphs_;  // -1 until looked up
   std::unordered_map<int, std::vector<Polygon>> outlines_;
-  std::unordered_map<std::uint32_t, Coverage> masks_;  // by glyph·64 + frac64
+  std::unordered_map<std::uint32_t, Coverage> masks_;  // by (glyph + 1)·64 + frac64
   std::size_t maskBytes_ = 0;                          // the cells of masks_
   std::unordered_map<std::uint64_t, std::int32_t> kerns_;  // by left·2^32 + right
+  std::optional<LetterBox> box_;
+  std::unique_ptr<SizedFace> fallback_;
 };
+
+// The kerning between two neighbouring letters: only between two glyphs of one face.
+std::int32_t kerning(Letter left, Letter right);
 
 // The sized face of font at px pixels, from the cache: the key is round(4·px) (half away
 // from zero; px is capped to 0..4096), and a new face gets full hinting when px ≤ 22, so the
@@ -78,7 +104,8 @@ std::size_t cachedMaskBytes();
 std::size_t cachedFaceCount();
 // The bytes the cached faces hold (their masks, outlines and kerning pairs).
 std::size_t cachedFaceBytes();
-// Drops every cached face of font (before the font goes away).
+// Drops every cached face of font, and of the fonts that fall back to it (before the font
+// goes away).
 void forgetFaces(const Font* font);
 
 }  // namespace ostrevane::gfx

@@ -17,22 +17,22 @@ constexpr double kMaxPen = 268435456.0;  // 2^28 pixels: a pen beyond lies off a
 
 double toUnits(std::int64_t width64, double s) { return (double(width64) / 64.0) / s; }
 
-// Sum of the advances without kerning (1/64 pixel) and the number of code points.
+// Sum of the letters' advances without kerning (1/64 pixel) and the number of code points.
 std::int64_t advances(SizedFace& fc, std::string_view text, int& runes) {
   std::int64_t sum = 0;
   runes = 0;
   base::ForEachRune(text, [&](char32_t r) {
-    sum += fc.Advance(fc.Glyph(r));
+    const Letter l = fc.LetterOf(r);
+    sum += l.Face->Advance(l.Glyph);
     ++runes;
   });
   return sum;
 }
 
-// Blends the glyph with its origin at pen64/64 pixel on the baseline row.
-void drawGlyph(Image& img, SizedFace& fc, int glyph, std::int64_t pen64, int baseline,
-               Color c) {
+// Blends the letter with its origin at pen64/64 pixel on the baseline row.
+void drawLetter(Image& img, Letter l, std::int64_t pen64, int baseline, Color c) {
   const std::int64_t whole = pen64 >> 6;  // floor
-  const Coverage& mask = fc.Mask(glyph, int(pen64 & 63));
+  const Coverage& mask = l.Face->Mask(l.Glyph, int(pen64 & 63));
   if (mask.Cells.empty()) return;
   blendCoverage(img, mask, int(whole), baseline, c);
 }
@@ -63,20 +63,20 @@ double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, 
   std::int64_t pen64 = std::int64_t(penX) * 64;
   const int baseline = int(penY);
   if (tracking == 0) {
-    int prev = -1;
+    Letter prev;
     base::ForEachRune(text, [&](char32_t r) {
-      const int g = fc.Glyph(r);
-      if (prev >= 0) pen64 += fc.Kern(prev, g);
-      drawGlyph(Img, fc, g, pen64, baseline, c);
-      pen64 += fc.Advance(g);
-      prev = g;
+      const Letter l = fc.LetterOf(r);
+      pen64 += kerning(prev, l);
+      drawLetter(Img, l, pen64, baseline, c);
+      pen64 += l.Face->Advance(l.Glyph);
+      prev = l;
     });
   } else {
     // Each character alone, unkerned, with the tracking added after it.
     base::ForEachRune(text, [&](char32_t r) {
-      const int g = fc.Glyph(r);
-      drawGlyph(Img, fc, g, pen64, baseline, c);
-      pen64 += fc.Advance(g) + std::int64_t(extra);
+      const Letter l = fc.LetterOf(r);
+      drawLetter(Img, l, pen64, baseline, c);
+      pen64 += l.Face->Advance(l.Glyph) + std::int64_t(extra);
     });
   }
   return w;
@@ -93,32 +93,31 @@ std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
   int ellipsisRunes = 0;
   const std::int64_t ellipsisWidth =
       kerned ? fc.Measure(ellipsis) : advances(fc, ellipsis, ellipsisRunes);
-  const int ellipsisGlyph = fc.Glyph(base::DecodeRune(ellipsis).value);
+  const Letter ellipsisLetter = fc.LetterOf(base::DecodeRune(ellipsis).value);
   // The widths of every prefix, so that prefix + ellipsis is measured as one text.
   struct Prefix {
     std::size_t bytes;
     std::int64_t width;
-    int last;  // the prefix's last glyph, -1 for the empty prefix
+    Letter last;  // the prefix's last letter; no face for the empty prefix
   };
-  std::vector<Prefix> prefixes{{0, 0, -1}};
+  std::vector<Prefix> prefixes{{0, 0, {}}};
   std::int64_t sum = 0;
-  int prev = -1;
+  Letter prev;
   for (std::string_view rest = text; !rest.empty();) {
     const base::Rune r = base::DecodeRune(rest);
-    const int g = fc.Glyph(r.value);
-    if (kerned && prev >= 0) sum += fc.Kern(prev, g);
-    sum += fc.Advance(g);
-    prev = g;
+    const Letter l = fc.LetterOf(r.value);
+    if (kerned) sum += kerning(prev, l);
+    sum += l.Face->Advance(l.Glyph);
+    prev = l;
     rest.remove_prefix(r.size);
-    prefixes.push_back({text.size() - rest.size(), sum, g});
+    prefixes.push_back({text.size() - rest.size(), sum, l});
   }
   // Drop characters from the end, starting with the last one; prefix k holds k characters.
   for (std::size_t k = prefixes.size() - 1; k-- > 0;) {
     const Prefix& p = prefixes[k];
     double width = 0;
     if (kerned) {
-      const std::int64_t kern = p.last >= 0 ? fc.Kern(p.last, ellipsisGlyph) : 0;
-      width = toUnits(p.width + kern + ellipsisWidth, S);
+      width = toUnits(p.width + kerning(p.last, ellipsisLetter) + ellipsisWidth, S);
     } else {
       const int runes = int(k) + ellipsisRunes;
       width = toUnits(p.width + ellipsisWidth, S) + (runes > 1 ? tracking * (runes - 1) : 0);

@@ -27,6 +27,7 @@ struct Font {
   std::string name;
   stbtt_fontinfo info{};
   int unitsPerEm = 0;
+  const Font* fallback = nullptr;
   bool hasGpos = false;
   GposKern kern;
 };
@@ -91,7 +92,7 @@ void FontDeleter::operator()(const Font* f) const {
 }
 
 std::expected<FontPtr, std::string> parseFont(std::span<const unsigned char> bytes,
-                                              std::string name) {
+                                              std::string name, const Font* fallback) {
   auto fail = [&](const std::string& why) {
     return std::unexpected("font " + name + ": " + why);
   };
@@ -101,6 +102,7 @@ std::expected<FontPtr, std::string> parseFont(std::span<const unsigned char> byt
   font->name = std::move(name);
   if (!stbtt_InitFont(&font->info, bytes.data(), 0)) return fail("its tables cannot be read");
   font->unitsPerEm = u16(*tables->head, 18);
+  font->fallback = fallback;
   if (tables->gpos) {
     font->hasGpos = true;
     font->kern = GposKern(*tables->gpos);
@@ -109,6 +111,8 @@ std::expected<FontPtr, std::string> parseFont(std::span<const unsigned char> byt
 }
 
 const std::string& fontName(const Font& f) { return f.name; }
+
+const Font* fallbackOf(const Font& f) { return f.fallback; }
 
 int unitsPerEm(const Font& f) { return f.unitsPerEm; }
 
@@ -157,6 +161,12 @@ std::vector<OutlineSegment> glyphOutline(const Font& f, int glyph) {
   }
   stbtt_FreeShape(&f.info, vertices);
   return out;
+}
+
+std::optional<GlyphBounds> glyphBounds(const Font& f, int glyph) {
+  GlyphBounds b;
+  if (!stbtt_GetGlyphBox(&f.info, glyph, &b.X0, &b.Y0, &b.X1, &b.Y1)) return std::nullopt;
+  return b;
 }
 
 }  // namespace ostrevane::gfx

@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@ struct FontDeleter {
 };
 using FontPtr = std::unique_ptr<const Font, FontDeleter>;
 
-// Parses a font file; the bytes must outlive the font. name appears in errors.
+// Parses a font file; the bytes must outlive the font. name appears in errors. The letters
+// the font lacks are drawn from fallback, when given (it must outlive the font).
 [[nodiscard]] std::expected<FontPtr, std::string> parseFont(std::span<const unsigned char> bytes,
-                                                            std::string name);
+                                                            std::string name,
+                                                            const Font* fallback = nullptr);
 
 const std::string& fontName(const Font& f);
+const Font* fallbackOf(const Font& f);  // nullptr when it has none
 int unitsPerEm(const Font& f);
 // The glyph for a code point; 0 (the missing-glyph box) when the font has none.
 int glyphIndex(const Font& f, char32_t r);
@@ -38,5 +42,11 @@ struct OutlineSegment {
   float X = 0, Y = 0, C1X = 0, C1Y = 0, C2X = 0, C2Y = 0;
 };
 std::vector<OutlineSegment> glyphOutline(const Font& f, int glyph);
+
+// The ink's bounding box of a glyph in font units; nothing for a glyph without ink.
+struct GlyphBounds {
+  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+std::optional<GlyphBounds> glyphBounds(const Font& f, int glyph);
 
 }  // namespace ostrevane::gfx

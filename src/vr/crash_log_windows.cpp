@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include "vr/crash_log_platform.h"
 
@@ -24,6 +26,12 @@ void writeBoth(const char* s, std::size_t n) {
 
 void writeBoth(const char* s) { writeBoth(s, std::strlen(s)); }
 
+// A module's path as the wide call gives it (up to the longest path Windows has) and its file
+// name in UTF-8, as the rest of the log is written. Static: the report is written once, by a
+// failing process whose heap and stack may be spent.
+wchar_t modulePath[32768];
+char moduleName[3 * 32768];
+
 void writeHex(unsigned long long v, int digits) {
   char buf[2 + 16];
   buf[0] = '0';
@@ -38,13 +46,8 @@ void writeFrame(DWORD64 pc) {
   HMODULE mod = nullptr;
   if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCWSTR>(pc), &mod)) {
-    char name[MAX_PATH];
-    DWORD n = GetModuleFileNameA(mod, name, MAX_PATH);
-    const char* base = name;
-    for (DWORD i = 0; i < n; ++i) {
-      if (name[i] == '\\' || name[i] == '/') base = name + i + 1;
-    }
-    writeBoth(base, static_cast<std::size_t>(name + n - base));
+    const std::string_view name = moduleFileName(mod);
+    writeBoth(name.data(), name.size());
     writeBoth("+");
     writeHex(pc - reinterpret_cast<DWORD64>(mod), 8);
   } else {
@@ -91,6 +94,19 @@ void onTerminate() {
 }
 
 }  // namespace
+
+std::string_view moduleFileName(void* module) {
+  const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(module), modulePath,
+                                     static_cast<DWORD>(std::size(modulePath)));
+  DWORD base = 0;
+  for (DWORD i = 0; i < n; ++i) {
+    if (modulePath[i] == L'\\' || modulePath[i] == L'/') base = i + 1;
+  }
+  const int bytes = n == base ? 0
+                              : WideCharToMultiByte(CP_UTF8, 0, modulePath + base, static_cast<int>(n - base),
+                                                    moduleName, static_cast<int>(sizeof moduleName), nullptr, nullptr);
+  return {moduleName, static_cast<std::size_t>(std::max(bytes, 0))};
+}
 
 void openCrashLog(const std::filesystem::path& path, std::string_view header) {
   HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -162,6 +162,59 @@ TEST(Exobiology, ColonyRange) {
   }
 }
 
+// Clients in other languages show genus names that hold none of the English words: the
+// distance then comes from the genus's key.
+TEST(Exobiology, ColonyRangeOfKey) {
+  struct Case {
+    const char* key;
+    double want;
+  };
+  const Case cases[] = {
+      {"$Codex_Ent_Bacterial_Genus_Name;", 500},   // Bacterium
+      {"$Codex_Ent_Brancae_Name;", 100},           // Brain Trees
+      {"$Codex_Ent_Shrubs_Genus_Name;", 150},      // Frutexa
+      {"$Codex_Ent_Tube_Name;", 100},              // Sinuous Tubers
+      {"$Codex_Ent_Ground_Struct_Ice_Name;", 100}, // Crystalline Shards
+      {"$Codex_Ent_Sphere_Name;", 100},            // Anemone
+      {"$Codex_Ent_Tussocks_Genus_Name;", 200},
+      {"$Codex_Ent_Electricae_Genus_Name;", 1000},
+      {"$Codex_Ent_Cone_Name;", 0},  // Bark Mounds: not in the species table
+      {"Bacterium", 0},              // a shown name is not a key
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(ColonyRangeOfKey(c.key), c.want);
+  }
+  for (const bioSp& row : speciesValues()) EXPECT_GT(ColonyRangeOfKey(row.Genus), 0) << row.Genus;
+}
+
+TEST(Exobiology, SampleRangeFromTheShownNameElseTheKey) {
+  struct Case {
+    const char* name;
+    const char* genus;
+    const char* shown;  // "Genus_Localised"; empty: not in the line
+    double want;
+  };
+  const Case cases[] = {
+      {"Russian", "$Codex_Ent_Bacterial_Genus_Name;", "Бактерии", 500},
+      {"German", "$Codex_Ent_Brancae_Name;", "Hirnbaeume", 100},
+      {"no shown name", "$Codex_Ent_Shrubs_Genus_Name;", "", 150},
+      {"a shown name that matches keeps its distance", "$Codex_Ent_Bacterial_Genus_Name;", "Brain Trees", 100},
+      {"neither", "$Codex_Ent_Ingensradices_Genus_Name;", "Radicoida", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    std::string line = std::string("{") + kAt + R"(,"event":"ScanOrganic","ScanType":"Log","Genus":")" + c.genus + "\"";
+    if (*c.shown) line += std::string(R"(,"Genus_Localised":")") + c.shown + "\"";
+    line += R"(,"Species":"$Codex_Ent_X_Name;","Species_Localised":"X","Body":3})";
+    ASSERT_TRUE(ApplyLine(s, line));
+    ASSERT_TRUE(s.Bio);
+    EXPECT_EQ(s.Bio->Range, c.want);
+  }
+}
+
 TEST(Exobiology, SurfaceDistance) {
   const double r = 1'000'000;
   EXPECT_NEAR(SurfaceDistance(0, 0, 0, 90, r), 1570796, 0.5);

@@ -15,9 +15,9 @@ extern const std::size_t ostrevane_font_cond_bold_size;
 namespace ostrevane::gfx {
 namespace {
 
+// Every cached face of the built-in fonts, the fallbacks' included.
 void forgetTestFaces() {
-  const Fonts& f = testFonts();
-  for (const Font* font : {f.HudM, f.CondS, f.CondB}) forgetFaces(font);
+  for (const FontPtr& font : testFonts().Owned) forgetFaces(font.get());
 }
 
 TEST(Fonts, BuiltInFacesLoad) {
@@ -33,6 +33,14 @@ TEST(Fonts, BuiltInFacesLoad) {
   EXPECT_NE(glyphIndex(*f.CondB, U'A'), 0);
   EXPECT_EQ(glyphIndex(*f.HudM, U'\u2026'), 0);  // the HUD face has no ellipsis
   EXPECT_NE(glyphIndex(*f.CondS, U'\u2026'), 0);
+  // The fallbacks, for the letters the panel faces lack.
+  ASSERT_TRUE(fallbackOf(*f.HudM) && fallbackOf(*f.CondS) && fallbackOf(*f.CondB));
+  EXPECT_EQ(fontName(*fallbackOf(*f.HudM)), "Play");
+  EXPECT_EQ(fontName(*fallbackOf(*f.CondS)), "Roboto Condensed SemiBold");
+  EXPECT_EQ(fontName(*fallbackOf(*f.CondB)), "Roboto Condensed Bold");
+  EXPECT_EQ(glyphIndex(*f.HudM, U'\u0416'), 0);  // Ж
+  EXPECT_NE(glyphIndex(*fallbackOf(*f.HudM), U'\u0416'), 0);
+  EXPECT_EQ(fallbackOf(*fallbackOf(*f.CondB)), nullptr);
 }
 
 TEST(Fonts, UnreadableFontsAreErrors) {
@@ -69,6 +77,9 @@ TEST(Fonts, UnreadableFontsAreErrors) {
   std::expected<Fonts, std::string> fonts = loadFontsFrom(bold, bold, bold.first(40));
   ASSERT_FALSE(fonts.has_value());
   EXPECT_EQ(fonts.error(), "font Barlow Condensed Bold: its table directory is cut off");
+  fonts = loadFontsFrom(bold, bold, bold, {bold, bold.first(40), bold});
+  ASSERT_FALSE(fonts.has_value());
+  EXPECT_EQ(fonts.error(), "font Roboto Condensed SemiBold: its table directory is cut off");
 }
 
 // Barlow kerns in GPOS; stb_truetype alone misses pairs whose left glyph an earlier lookup

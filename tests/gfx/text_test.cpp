@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "base/utf.h"
 #include "test_support/draw_support.h"
 #include "gfx/canvas.h"
 #include "gfx/draw_log.h"
@@ -190,6 +193,126 @@ TEST(Text, Ellipsize) {
             "\u00C5\u2026");  // cut between code points
   EXPECT_EQ(c.Ellipsize(f.HudM, "COL", 13, c.Measure(f.HudM, "...", 13) - 0.01), "");
   EXPECT_EQ(c.Ellipsize(f.HudM, "COL", 13, c.Measure(f.HudM, "...", 13)), "...");
+}
+
+// Letters the panel face lacks come from its fallback at the same size and baseline, kerned
+// only against letters of the same face; a letter that no face has is the box. At 20 px every
+// advance and kerning step is a whole pixel, so a text must come out as its runs of one face
+// drawn one after another, each with the font it comes from.
+TEST(Text, LettersThePanelFaceLacks) {
+  const Fonts& f = testFonts();
+  struct Case {
+    const char* name;
+    const Font* font;
+    const char* text;
+    const char* from;  // each letter's source: p the panel face, f its fallback, b the box
+    const char* hash;  // of the whole text drawn
+  };
+  const Case cases[] = {
+      {"Cyrillic in the HUD face", f.HudM, "БАКТЕРИИ", "ffffffff", "c055f899724b0fd2"},
+      {"Greek among figures, condensed bold", f.CondB, "ΩΜΕΓΑ 12", "pffffppp", "8e10a394482f35c0"},
+      {"Latin Extended-A in the HUD face", f.HudM, "Łukasz Dvořák", "fpppppppppfpp", "d64ad56e34269b8f"},
+      {"kerned inside the fallback, not across faces", f.CondS, "То ТA Tо", "ffpfpppf", "d0df4296745469b8"},
+      {"mixed Latin and Cyrillic", f.CondS, "Bullaris Бактерия", "ppppppppp" "ffffffff", "d78a60e7ed16ffff"},
+      {"a letter no face has", f.HudM, "A\u4E2DB", "pbp", "e9d4dd53f6fe96d1"},
+      {"a letter no condensed face has", f.CondB, "\u4E2D", "b", "34b11a2ce0e647a1"},
+  };
+  constexpr double kPx = 20, kX = 4, kBaseline = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SizedFace& fc = face(*c.font, kPx);
+    // The letters' sources, and the text cut into runs of one source.
+    std::string from;
+    std::vector<std::pair<char, std::string>> runs;
+    for (std::string_view rest = c.text; !rest.empty();) {
+      const base::Rune r = base::DecodeRune(rest);
+      const Letter l = fc.LetterOf(r.value);
+      const char source = l.Glyph == kBoxGlyph ? 'b' : l.Face == &fc ? 'p' : 'f';
+      if (source == 'f') {
+        EXPECT_EQ(&l.Face->font(), fallbackOf(*c.font));
+      }
+      EXPECT_NE(l.Glyph, 0);
+      from += source;
+      if (runs.empty() || runs.back().first != source) runs.push_back({source, ""});
+      runs.back().second += rest.substr(0, r.size);
+      rest.remove_prefix(r.size);
+    }
+    EXPECT_EQ(from, c.from);
+
+    Canvas whole = canvas(200, 32, 1), pieces = canvas(200, 32, 1);
+    const double w = whole.Text(c.font, c.text, kOrange, Align::Left, kPx, kX, kBaseline);
+    double x = kX;
+    for (const auto& [source, run] : runs) {
+      const Font* font = source == 'f' ? fallbackOf(*c.font) : c.font;
+      x += pieces.Text(font, run, kOrange, Align::Left, kPx, x, kBaseline);
+    }
+    EXPECT_DOUBLE_EQ(x - kX, w);
+    EXPECT_EQ(whole.Img.Pix, pieces.Img.Pix);
+    EXPECT_EQ(pictureHash(whole.Img), c.hash);
+    writePng(whole.Img, std::string("text-fallback-") + c.name);
+  }
+}
+
+// The box of a letter no face has is as wide as the face's capital H and covers H's ink, as
+// a frame: its top and bottom edges run across where H is open, and it is empty where H has
+// its bar.
+TEST(Text, LetterNoFaceHasIsAPlainBox) {
+  for (const Font* font : {testFonts().HudM, testFonts().CondS, testFonts().CondB}) {
+    SCOPED_TRACE(fontName(*font));
+    Canvas box = canvas(40, 32, 1), h = canvas(40, 32, 1);
+    EXPECT_EQ(box.Text(font, "\U0001F680", kOrange, Align::Left, 20, 10, 24),
+              h.Text(font, "H", kOrange, Align::Left, 20, 10, 24));
+    EXPECT_EQ(inkColumns(box.Img), inkColumns(h.Img));
+    const int middle = (inkColumns(h.Img).first + inkColumns(h.Img).second) / 2;
+    std::vector<int> boxRows, hRows;  // the inked rows of the middle column
+    for (int y = 0; y < 32; ++y) {
+      if (pixelAt(box.Img, middle, y).A > 0) boxRows.push_back(y);
+      if (pixelAt(h.Img, middle, y).A > 0) hRows.push_back(y);
+    }
+    ASSERT_FALSE(boxRows.empty());
+    EXPECT_EQ(boxRows.back(), 23) << "the bottom edge sits on the baseline";
+    EXPECT_EQ(boxRows.front(), 24 - 14) << "the top edge at the capitals' height, 0.7 em";
+    ASSERT_FALSE(hRows.empty());
+    for (int y : hRows) EXPECT_EQ(pixelAt(box.Img, middle, y).A, 0) << "H's bar at row " << y;
+    writePng(box.Img, "text-box-" + fontName(*font));
+  }
+}
+
+// Shortening measures the letters as drawn and cuts between them, wherever the cut falls.
+TEST(Text, EllipsizeCutsMixedTextsBetweenLetters) {
+  const Fonts& f = testFonts();
+  Canvas c = canvas(100, 100, 1.4);
+  const std::string name = "Bullaris \u0411\u0430\u043A\u0442\u0435\u0440\u0438\u044F \u2013 "
+                           "\u043A\u0440\u0430\u0441\u043D\u044B\u0439";  // Бактерия – красный
+  struct Case {
+    const Font* font;
+    double tracking;
+    const char* ellipsis;
+  };
+  const Case cases[] = {{f.HudM, 0, "..."}, {f.HudM, 1.2, "..."}, {f.CondB, 0, "\u2026"},
+                        {f.CondS, 1, "\u2026"}};
+  for (const Case& cs : cases) {
+    for (const double share : {0.3, 0.55, 0.8, 0.95}) {
+      SCOPED_TRACE(fontName(*cs.font) + " tracking " + std::to_string(cs.tracking) + " share " +
+                   std::to_string(share));
+      const double max = c.Measure(cs.font, name, 13, cs.tracking) * share;
+      const std::string got = c.Ellipsize(cs.font, name, 13, max, cs.tracking);
+      ASSERT_TRUE(got.ends_with(cs.ellipsis)) << got;
+      const std::string prefix = got.substr(0, got.size() - std::string_view(cs.ellipsis).size());
+      ASSERT_TRUE(name.starts_with(prefix)) << got;
+      ASSERT_LT(prefix.size(), name.size());
+      EXPECT_NE(static_cast<unsigned char>(name[prefix.size()]) & 0xC0, 0x80) << "cut inside a letter";
+      EXPECT_LE(c.Measure(cs.font, got, 13, cs.tracking), max);
+      DrawLog log;
+      c.Log = &log;
+      EXPECT_LE(c.Text(cs.font, got, kOrange, Align::Left, 13, 0, 20, cs.tracking), max);
+      c.Log = nullptr;
+      // The longest prefix that fits: one more letter would not.
+      const std::string_view rest = std::string_view(name).substr(prefix.size());
+      const std::string longer = prefix + std::string(rest.substr(0, base::DecodeRune(rest).size));
+      EXPECT_GT(c.Measure(cs.font, longer + cs.ellipsis, 13, cs.tracking), max);
+    }
+  }
 }
 
 TEST(Text, SampleSheet) {

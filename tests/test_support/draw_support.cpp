@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sstream>
 #include <vector>
+
+#include "base/utf.h"
+#include "gfx/face.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -54,6 +58,21 @@ Color pixelAt(const Image& img, int x, int y) {
   check(run.Y == baseline, "the baseline", run.Y);
   check(run.Alignment == align, "the alignment", int(run.Alignment));
   return ok ? ::testing::AssertionSuccess() : result;
+}
+
+::testing::AssertionResult everyLetterHasAGlyph(const DrawLog& log, double s) {
+  std::ostringstream missing;
+  for (const TextRun& run : log.Texts) {
+    SizedFace& fc = face(*run.Face, run.Size * s);
+    base::ForEachRune(run.Text, [&](char32_t r) {
+      const Letter l = fc.LetterOf(r);
+      if (l.Glyph == 0 || l.Glyph == kBoxGlyph)
+        missing << "U+" << std::hex << std::uppercase << std::uint32_t(r) << std::dec << " of \""
+                << run.Text << "\"; ";
+    });
+  }
+  if (missing.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "drawn without a glyph: " << missing.str();
 }
 
 void writePng(const Image& img, std::string_view name) {

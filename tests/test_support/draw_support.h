@@ -38,6 +38,11 @@ Color pixelAt(const Image& img, int x, int y);
                                    double size, Color ink, double tracking, double x,
                                    double baseline, Align align = Align::Left);
 
+// Whether every letter of every text in the log is drawn with a glyph of its face or of the
+// face's fallback (drawn on a canvas of scale s): none as a face's missing-glyph picture or as
+// the box of a letter no face has. The failure message names the texts and letters.
+::testing::AssertionResult everyLetterHasAGlyph(const DrawLog& log, double s);
+
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);
 

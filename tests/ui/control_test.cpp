@@ -14,6 +14,7 @@
 #include "ui/control.h"
 #include "ui/control_fixture.h"
 #include "ui/panel_specs.h"
+#include "panel_support.h"
 
 namespace ostrevane::ui {
 namespace {
@@ -409,6 +410,42 @@ TEST(ScreenPickerRows, ApplicationNames) {
                           10 + 26 + 48 + 14, Align::Right));
     }
   }
+}
+
+// Window titles hold the letters of many languages. The HUD face has Latin-1 only; the rest
+// come from its fallback, and a title too long for its row is cut between letters.
+TEST(ScreenPickerRows, TitlesInAnyLanguage) {
+  const char* titles[] = {
+      "Łukasz Dvořák – Şahin Őry",
+      "Šárka Žižková, Čeněk Ůlehla, Ręka Ąńśźż",
+      "Ğülşen İnce – Űr Őz – ł ř ş ő š ž č ě ů ę ą ń ś ź ż ű ğ",
+      "Δελτίο Ωμέγα · Дмитрий Шостакович – очень длинное название окна браузера",
+  };
+  ScreenPicker p;
+  p.Status = "CAPTURING";
+  for (const char* title : titles) p.Sources.push_back({title, "obs64.exe", false});
+  p.Sources[0].Current = true;
+  LoggedCanvas lc(420, 220, 1.75);
+  lc.c.Fill({0, 0, 420, 220}, ColorBackground);
+  ControlHits hits;
+  screenPicker(lc.c, p, hits, 20, 10, 300);
+  EXPECT_TRUE(everyLetterHasAGlyph(lc.log, lc.c.S));
+  for (std::size_t i = 0; i < std::size(titles); ++i) {
+    SCOPED_TRACE(titles[i]);
+    const TextRun* label = nullptr;
+    for (const TextRun& t : lc.log.Texts)
+      if (t.X == 24 && t.Y == 10 + 26 + 48 + 21.0 * double(i) + 15) label = &t;
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->Room);
+    EXPECT_LE(label->Width, *label->Room);
+    if (label->Text != titles[i]) {
+      EXPECT_TRUE(label->Text.ends_with("...")) << label->Text;
+      EXPECT_TRUE(std::string_view(titles[i]).starts_with(label->Text.substr(0, label->Text.size() - 3)));
+    }
+  }
+  EXPECT_EQ(runsOf(lc.log, titles[0]).size(), 1u) << "the first title fits whole";
+  EXPECT_TRUE(runsOf(lc.log, titles[3]).empty()) << "the last title is cut";
+  checkPicture(lc.c.Img, "screen-picker-titles", "3fdcddee8348c75d");
 }
 
 TEST(ControlPanel, SafeForAnyView) {

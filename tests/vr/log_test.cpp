@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -12,6 +16,7 @@
 
 #include "base/files.h"
 #include "base/folders.h"
+#include "base/utf.h"
 #include "test_support/temp_dir.h"
 #include "test_support/concat.h"
 
@@ -137,24 +142,42 @@ TEST_F(LogTest, WithoutCacheFolderTheLogGoesToTemp) {
 }
 
 // crash_probe (built beside this test) calls logCrashes and then crashes.
-int runProbe(const std::filesystem::path& cache, const char* how) {
+std::filesystem::path builtProbe() {
   auto exe = base::ExecutablePath();
-  if (!exe) return -1;
+  if (!exe) return {};
 #ifdef _WIN32
-  auto probe = exe->parent_path() / "crash_probe.exe";
+  return exe->parent_path() / "crash_probe.exe";
 #else
-  auto probe = exe->parent_path() / "crash_probe";
+  return exe->parent_path() / "crash_probe";
 #endif
+}
+
+int runProbe(const std::filesystem::path& probe, const std::filesystem::path& cache, const char* how) {
   std::string cmd = test::Concat("\"", base::PathToUtf8(probe), "\" \"", base::PathToUtf8(cache), "\" ", how);
 #ifdef _WIN32
-  cmd = "\"" + cmd + "\"";  // cmd.exe strips one pair of quotes around the whole line
-  cmd += " 2>NUL";
+  // Started directly, as cmd.exe would not take its name, and with no standard handles, so
+  // that the report on the error stream stays out of the test's output.
+  std::wstring line = base::Widen(cmd);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(probe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return -int(GetLastError());
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
 #else
   // Under AddressSanitizer the probe's own crash handler must be allowed to run.
   cmd = "ASAN_OPTIONS=allow_user_segv_handler=1 " + cmd + " 2>/dev/null";
-#endif
   return std::system(cmd.c_str());
+#endif
 }
+
+int runProbe(const std::filesystem::path& cache, const char* how) { return runProbe(builtProbe(), cache, how); }
 
 TEST_F(LogTest, CrashLogGetsAHeaderPerStartAndTheReport) {
   auto cache = dir.path() / "cache";
@@ -171,6 +194,26 @@ TEST_F(LogTest, CrashLogGetsAHeaderPerStartAndTheReport) {
   EXPECT_THAT(text, ::testing::HasSubstr("SIGSEGV"));
 #endif
   EXPECT_THAT(text, ::testing::HasSubstr("stack:"));
+}
+
+// The report names each frame's module by its file name in UTF-8, whatever its letters.
+TEST_F(LogTest, CrashReportNamesModulesInUtf8) {
+  const std::string name = "\u00DCbersicht-\u0414\u043C\u0438\u0442\u0440\u0438\u0439";  // Übersicht-Дмитрий
+#ifdef _WIN32
+  const std::filesystem::path probe = dir.path() / base::PathFromUtf8(name + ".exe");
+#else
+  const std::filesystem::path probe = dir.path() / base::PathFromUtf8(name);
+#endif
+  std::filesystem::copy_file(builtProbe(), probe);
+  auto cache = dir.path() / "cache";
+  runProbe(probe, cache, "segv");
+  std::string text = read(cache / "Ostrevane" / "vr-crash.log");
+  EXPECT_THAT(text, ::testing::HasSubstr("stack:"));
+#ifdef _WIN32
+  EXPECT_THAT(text, ::testing::HasSubstr("  " + name + ".exe+0x")) << text;
+#else
+  EXPECT_THAT(text, ::testing::HasSubstr("/" + name + "(")) << text;
+#endif
 }
 
 }  // namespace
