@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -22,40 +21,34 @@
 namespace ostrevane::ed {
 namespace {
 
-// Journals of one session a day, each with its header and a couple of lines.
-struct folder {
-  test_support::TempDir dir;
-  int journals = 0;
-};
+constexpr int kJournals = 3000;
 
-const folder& folderOf(int journals) {
-  static std::map<int, std::unique_ptr<folder>> made;
-  std::unique_ptr<folder>& f = made[journals];
-  if (f) return *f;
-  f = std::make_unique<folder>();
+// Journals of one session a day for eight years, each with its header and a line.
+const test_support::TempDir& veteranFolder() {
+  static const test_support::TempDir dir;
+  static bool made = false;
+  if (made) return dir;
+  made = true;
   base::Time t = *base::ParseRfc3339("2016-01-01T18:00:00Z");
-  for (int i = 0; i < journals; ++i, t = t.Add(std::chrono::hours(24))) {
+  for (int i = 0; i < kJournals; ++i, t = t.Add(std::chrono::hours(24))) {
     const std::string ts = base::FormatRfc3339(t);
     const std::string name = "Journal." + ts.substr(0, 10) + "T" + ts.substr(11, 2) + ts.substr(14, 2) +
                              ts.substr(17, 2) + ".01.log";
-    std::ofstream out(f->dir.path() / name, std::ios::binary);
+    std::ofstream out(dir.path() / name, std::ios::binary);
     out << "{ \"timestamp\":\"" << ts
         << "\", \"event\":\"Fileheader\", \"part\":1, \"language\":\"English/UK\", \"Odyssey\":true, "
            "\"gameversion\":\"4.0.0.1904\", \"build\":\"r308767/r0 \" }\r\n"
         << "{ \"timestamp\":\"" << ts << "\", \"event\":\"Music\", \"MusicTrack\":\"MainMenu\" }\r\n";
   }
-  f->journals = journals;
   // Old enough that the folder's time tells whether a journal came.
-  std::filesystem::last_write_time(f->dir.path(),
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
-  return *f;
+  std::filesystem::last_write_time(dir.path(), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  return dir;
 }
 
 void BM_PollTick(benchmark::State& bench) {
-  const bool listAgain = bench.range(1) != 0;
-  const folder& f = folderOf(static_cast<int>(bench.range(0)));
+  const bool listAgain = bench.range(0) != 0;
   std::unique_ptr<State> s = NewState();
-  Watcher w = NewWatcher(base::PathToUtf8(f.dir.path()), *s);
+  Watcher w = NewWatcher(base::PathToUtf8(veteranFolder().path()), *s);
   w.Bootstrap();
   w.Poll();
   for (auto _ : bench) {
@@ -63,9 +56,9 @@ void BM_PollTick(benchmark::State& bench) {
     benchmark::DoNotOptimize(w.Poll());
   }
   bench.SetLabel(listAgain ? "folder listed again" : "folder unchanged");
-  bench.counters["journals"] = f.journals;
+  bench.counters["journals"] = kJournals;
 }
-BENCHMARK(BM_PollTick)->Args({3000, 0})->Args({3000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PollTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ostrevane::ed

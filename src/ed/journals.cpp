@@ -1,6 +1,7 @@
 #include "ed/journals.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "ed/event.h"
 #include "ed/gamefiles.h"
@@ -70,38 +71,41 @@ bool ReadJournalStart(const std::string& path, std::optional<base::Time>& start)
 }
 
 std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts) {
-  std::vector<JournalFile> journals;
-  std::vector<std::optional<base::Time>> firstLines;  // beside journals until they are sorted
-  JournalStarts listed;
+  std::vector<JournalFile> journals;  // start: the first line's time, zero for none
+  std::size_t remembered = 0;
   for (std::string& name : ListFolder(dir)) {
     if (!IsJournalName(name)) continue;
     std::string path = JoinPath(dir, name);
     std::optional<base::Time> start;
     if (auto known = starts.find(name); known != starts.end()) {
       start = known->second;
-      listed.insert(starts.extract(known));
+      ++remembered;
     } else if (ReadJournalStart(path, start)) {
-      listed.emplace(name, start);
+      starts.emplace(name, start);
+      ++remembered;
     }
-    firstLines.push_back(start);
-    journals.push_back({std::move(path), JournalSortKey(name), {}});
+    journals.push_back({std::move(path), JournalSortKey(name), start.value_or(base::Time())});
   }
-  starts = std::move(listed);
+  if (starts.size() > remembered) {  // journals that went: one made again under the name is read again
+    std::unordered_set<std::string_view> listed;
+    for (const JournalFile& j : journals) listed.insert(BaseName(j.path));
+    std::erase_if(starts, [&](const auto& entry) { return !listed.contains(entry.first); });
+  }
 
   // Name order first, so that a journal without a start takes the one before it by name.
-  std::vector<std::size_t> byName(journals.size());
-  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = i;
-  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
-    const JournalFile &x = journals[a], &y = journals[b];
-    return x.key != y.key ? x.key < y.key : x.path < y.path;
+  std::sort(journals.begin(), journals.end(), [](const JournalFile& a, const JournalFile& b) {
+    return a.key != b.key ? a.key < b.key : a.path < b.path;
   });
   base::Time carried;
-  for (std::size_t i : byName) {
-    if (firstLines[i]) carried = *firstLines[i];
-    journals[i].start = carried;
+  for (JournalFile& j : journals) {
+    if (j.start.IsZero()) j.start = carried;
+    carried = j.start;
   }
-  std::sort(journals.begin(), journals.end(),
-            [](const JournalFile& a, const JournalFile& b) { return JournalAfter(b, a); });
+  // Where the clock never ran back that is the order already.
+  const auto written = [](const JournalFile& a, const JournalFile& b) { return a.start < b.start; };
+  if (!std::is_sorted(journals.begin(), journals.end(), written)) {
+    std::stable_sort(journals.begin(), journals.end(), written);
+  }
   return journals;
 }
 

@@ -8,10 +8,10 @@
 // ordered by the time stamp of their first line (the "Fileheader"), and by name only
 // where that time says nothing.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/time.h"
@@ -46,7 +46,7 @@ bool JournalAfter(const JournalFile& a, const JournalFile& b);
 // read once: nullopt for a first line that gives no time. A journal whose first line
 // could not be read yet (a file the game has only just made) has no entry and is read
 // again at the next listing.
-using JournalStarts = std::map<std::string, std::optional<base::Time>, std::less<>>;
+using JournalStarts = std::unordered_map<std::string, std::optional<base::Time>>;
 
 // Reads the time stamp of the journal's first line into start (nullopt when the line
 // gives none); false when the file cannot be read or its first line is not there yet.
