@@ -411,20 +411,23 @@ bool decodeEvent(std::string_view line, ev& e) {
   return s.Done() && ok;
 }
 
-std::string_view eventName(std::string_view line) {
-  constexpr std::string_view kKey = "\"event\"";
-  std::size_t at = line.find(kKey);
-  if (at == std::string_view::npos) return {};
-  std::size_t i = at + kKey.size();
+std::optional<std::string_view> rawStringField(std::string_view line, std::string_view quotedKey) {
+  std::size_t at = line.find(quotedKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t i = at + quotedKey.size();
   while (i < line.size() && isBlank(line[i])) ++i;
-  if (i >= line.size() || line[i] != ':') return {};
+  if (i >= line.size() || line[i] != ':') return std::nullopt;
   ++i;
   while (i < line.size() && isBlank(line[i])) ++i;
-  if (i >= line.size() || line[i] != '"') return {};
+  if (i >= line.size() || line[i] != '"') return std::nullopt;
   ++i;
   std::size_t end = line.find('"', i);
-  if (end == std::string_view::npos) return {};
+  if (end == std::string_view::npos) return std::nullopt;
   return line.substr(i, end - i);
+}
+
+std::string_view eventName(std::string_view line) {
+  return rawStringField(line, "\"event\"").value_or(std::string_view());
 }
 
 std::string_view eventBody(const ev& e) {

@@ -300,6 +300,11 @@ bool decodeEvent(std::string_view line, ev& e);
 // first "event" key; empty when there is none.
 std::string_view eventName(std::string_view line);
 
+// The string after the first quotedKey (the key with its quotes, "\"timestamp\"") of the
+// raw line, cut without decoding; nullopt when the key is missing or not followed by a
+// whole string.
+std::optional<std::string_view> rawStringField(std::string_view line, std::string_view quotedKey);
+
 // The body of an event: "Body" when it is a JSON string, else "BodyName".
 std::string_view eventBody(const ev& e);
 

@@ -1,8 +1,11 @@
 #include "ed/journals.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "ed/event.h"
 #include "ed/gamefiles.h"
+#include "ed/padding.h"
 
 namespace ostrevane::ed {
 
@@ -10,6 +13,9 @@ namespace {
 
 constexpr std::string_view kPrefix = "Journal.";
 constexpr std::string_view kSuffix = ".log";
+
+// Enough for the time stamp, which the game writes first on every line.
+constexpr std::size_t kFirstLineRead = 512;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,24 +47,72 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> Journals(const std::string& dir) {
-  struct entry {
-    std::string key;
-    std::string name;
-  };
-  std::vector<entry> found;
+bool JournalAfter(const JournalFile& a, const JournalFile& b) {
+  if (a.start != b.start) return a.start > b.start;
+  if (a.key != b.key) return a.key > b.key;
+  return a.path > b.path;  // equal keys: the order never depends on the listing
+}
+
+bool ReadJournalStart(const std::string& path, std::optional<base::Time>& start) {
+  start.reset();
+  std::optional<GameFile> file = GameFile::Open(path);
+  if (!file) return false;
+  char head[kFirstLineRead];
+  std::optional<std::size_t> got = file->ReadAt(0, head, sizeof head);
+  if (!got) return false;
+  std::string_view text = skipPadding(std::string_view(head, *got));
+  std::size_t lf = text.find('\n');
+  if (std::optional<std::string_view> stamp = rawStringField(text.substr(0, lf), "\"timestamp\"")) {
+    if (std::expected<base::Time, std::string> t = base::ParseRfc3339(*stamp)) start = *t;
+    return true;
+  }
+  // Without a time stamp: a whole first line gives none; an unfinished one may still.
+  return lf != std::string_view::npos || *got == sizeof head;
+}
+
+std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts) {
+  std::vector<JournalFile> journals;  // start: the first line's time, zero for none
+  std::size_t remembered = 0;
   for (std::string& name : ListFolder(dir)) {
     if (!IsJournalName(name)) continue;
-    std::string key = JournalSortKey(name);
-    found.push_back({std::move(key), std::move(name)});
+    std::string path = JoinPath(dir, name);
+    std::optional<base::Time> start;
+    if (auto known = starts.find(name); known != starts.end()) {
+      start = known->second;
+      ++remembered;
+    } else if (ReadJournalStart(path, start)) {
+      starts.emplace(name, start);
+      ++remembered;
+    }
+    journals.push_back({std::move(path), JournalSortKey(name), start.value_or(base::Time())});
   }
-  // Equal keys fall back to the name so that the order never depends on the listing.
-  std::sort(found.begin(), found.end(), [](const entry& a, const entry& b) {
-    return a.key != b.key ? a.key < b.key : a.name < b.name;
+  if (starts.size() > remembered) {  // journals that went: one made again under the name is read again
+    std::unordered_set<std::string_view> listed;
+    for (const JournalFile& j : journals) listed.insert(BaseName(j.path));
+    std::erase_if(starts, [&](const auto& entry) { return !listed.contains(entry.first); });
+  }
+
+  // Name order first, so that a journal without a start takes the one before it by name.
+  std::sort(journals.begin(), journals.end(), [](const JournalFile& a, const JournalFile& b) {
+    return a.key != b.key ? a.key < b.key : a.path < b.path;
   });
+  base::Time carried;
+  for (JournalFile& j : journals) {
+    if (j.start.IsZero()) j.start = carried;
+    carried = j.start;
+  }
+  // Where the clock never ran back that is the order already.
+  const auto written = [](const JournalFile& a, const JournalFile& b) { return a.start < b.start; };
+  if (!std::is_sorted(journals.begin(), journals.end(), written)) {
+    std::stable_sort(journals.begin(), journals.end(), written);
+  }
+  return journals;
+}
+
+std::vector<std::string> Journals(const std::string& dir) {
+  JournalStarts starts;
   std::vector<std::string> paths;
-  paths.reserve(found.size());
-  for (const entry& e : found) paths.push_back(JoinPath(dir, e.name));
+  for (JournalFile& j : ListJournals(dir, starts)) paths.push_back(std::move(j.path));
   return paths;
 }
 

@@ -37,9 +37,15 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// Whether journal a was written after journal b.
-bool newerJournal(std::string_view a, std::string_view b) {
-  return JournalSortKey(BaseName(a)) > JournalSortKey(BaseName(b));
+// Whether the newest journal of the list was written after the one followed.
+bool newerThanFollowed(const std::vector<JournalFile>& journals, const Watcher& w) {
+  if (w.cur.empty()) return true;
+  // Listed, the followed journal stands before the newest; gone, it is placed by what
+  // was known of it.
+  for (const JournalFile& j : journals) {
+    if (j.path == w.cur) return true;
+  }
+  return JournalAfter(journals.back(), {w.cur, JournalSortKey(BaseName(w.cur)), w.curStart});
 }
 
 // Applies text to the state under its lock; true when Version changed.
@@ -141,18 +147,19 @@ bool jsonOK(std::string_view text) {
 }
 
 void Watcher::Bootstrap() {
-  std::vector<std::string> journals = Journals(Dir);
+  std::vector<JournalFile> journals = ListJournals(Dir, starts);
   {
     std::lock_guard lock(S->Mu);
     std::string content;  // one buffer for every journal
     lockerBatch lockers;  // the whole replay is one batch
     for (std::size_t i = 0; i < journals.size(); ++i) {
-      if (!ReadWhole(journals[i], content)) continue;
+      if (!ReadWhole(journals[i].path, content)) continue;
       std::string_view text = content;
       if (i + 1 == journals.size()) {
         // The newest journal is followed from here on; an unfinished last line is left
         // for the first tick.
-        cur = journals[i];
+        cur = journals[i].path;
+        curStart = journals[i].start;
         curFile.reset();
         std::size_t lf = text.rfind('\n');
         if (lf != std::string_view::npos && lf + 1 != text.size()) text = text.substr(0, lf + 1);
@@ -170,12 +177,12 @@ void Watcher::Bootstrap() {
   }
 }
 
-const std::vector<std::string>& Watcher::journalList() {
+const std::vector<JournalFile>& Watcher::journalList() {
   std::optional<base::Time> mod = ModTime(Dir);
   base::Time now = base::Now();
   bool unchanged = mod && listedMod && *mod == *listedMod && listedAt.Sub(*mod) > kFolderClockSlack;
   if (!unchanged) {
-    listed = Journals(Dir);
+    listed = ListJournals(Dir, starts);
     listedMod = mod;
     listedAt = now;
   }
@@ -183,14 +190,14 @@ const std::vector<std::string>& Watcher::journalList() {
 }
 
 bool Watcher::Poll() {
-  const std::vector<std::string>& journals = journalList();
+  const std::vector<JournalFile>& journals = journalList();
   bool journal = false;
   // Only a journal written after the one followed replaces it: a newest journal that
   // was deleted or moved away must not make an older one be read again.
-  if (!journals.empty() && journals.back() != cur &&
-      (cur.empty() || newerJournal(journals.back(), cur))) {
+  if (!journals.empty() && journals.back().path != cur && newerThanFollowed(journals, *this)) {
     if (!cur.empty()) journal = readCurrent(*this, true);  // the lines written before the switch
-    cur = journals.back();
+    cur = journals.back().path;
+    curStart = journals.back().start;
     curFile.reset();
     off = 0;
     partial.clear();

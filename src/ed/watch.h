@@ -18,6 +18,7 @@
 
 #include "base/time.h"
 #include "ed/forward.h"
+#include "ed/journals.h"
 
 namespace ostrevane::ed {
 
@@ -32,6 +33,7 @@ struct Watcher {
   std::string Dir;                      // the journal folder
   State* S = nullptr;                   // the state fed
   std::string cur;                      // full path of the journal followed; empty until known
+  base::Time curStart;                  // cur's start in journal order
   // cur, kept open from one tick to the next (opened again after a failed read): a
   // size asked of the open file is current while the game writes, and opening it four
   // times a second costs more than the rest of a tick.
@@ -42,10 +44,11 @@ struct Watcher {
   base::Time lastAct;                   // modification time of cur at the last read with news
   std::function<base::Time()> Now = base::Now;  // the wall clock (tests set their own)
 
-  // The start-up replay of every journal, oldest first, then a first snapshot pass.
+  // The start-up replay of every journal, oldest first (in journal order), then a first
+  // snapshot pass.
   void Bootstrap();
-  // One tick: the lines appended to the newest journal and the changed snapshots; true
-  // when a line changed Version or a snapshot was taken.
+  // One tick: the lines appended to the newest journal in journal order and the changed
+  // snapshots; true when a line changed Version or a snapshot was taken.
   bool Poll();
   // Whether the game is live: it runs, and "Status.json" changed within 2 minutes or
   // the journal within 15.
@@ -57,9 +60,10 @@ struct Watcher {
   // The journals of Dir, oldest first. A new journal changes the folder's modification
   // time, so the folder is listed again only when that time moved (or is too recent to
   // tell): listing years of journals four times a second would cost more than the rest
-  // of a tick together.
-  const std::vector<std::string>& journalList();
-  std::vector<std::string> listed;       // the last listing
+  // of a tick together. Each journal's first line is read once, at its first listing.
+  const std::vector<JournalFile>& journalList();
+  std::vector<JournalFile> listed;       // the last listing
+  JournalStarts starts;                  // first-line time stamps of the journals listed
   std::optional<base::Time> listedMod;   // Dir's modification time at that listing
   base::Time listedAt;                   // when it was made
 
