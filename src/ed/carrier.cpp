@@ -12,6 +12,10 @@ namespace ostrevane::ed {
 
 namespace {
 
+// Whether the event is about the commander's own carrier: a line that names the kind of
+// carrier may be about the squadron's instead.
+bool ownCarrier(const ev& e) { return !e.CarrierType || *e.CarrierType == "FleetCarrier"; }
+
 // The carrier held when it is the one named; else nullptr.
 Carrier* named(State& s, int64_t id) {
   return s.Carrier && s.Carrier->ID == id ? s.Carrier.get() : nullptr;
@@ -96,6 +100,7 @@ double CarrierDistance(const State& s) {
 }
 
 void applyCarrier(State& s, const ev& e) {
+  if (!ownCarrier(e)) return;
   runStep(kSteps, s, e);
 }
 

@@ -9,7 +9,7 @@
 
 namespace ostrevane::ed {
 
-// Held by Carrier of State, absent until the first "CarrierStats".
+// Held by Carrier of State, absent until the first "CarrierStats" of the commander's own.
 struct Carrier {
   int64_t ID = 0;           // the carrier's identifier (its market identifier)
   std::string Callsign;
@@ -42,7 +42,8 @@ double CarrierDistance(const State& s);
 // "CarrierStats", "CarrierJumpRequest", "CarrierJumpCancelled", "CarrierLocation",
 // "CarrierDepositFuel", "Docked", "CarrierJump". An event that names a carrier changes
 // only the carrier held; a "CarrierJump" only when its MarketID is the held carrier's
-// (riding another commander's carrier leaves the own one where it is).
+// (riding another commander's carrier leaves the own one where it is). A line about the
+// squadron's carrier ("CarrierType" other than "FleetCarrier") changes nothing.
 void applyCarrier(State& s, const ev& e);
 // Runs for every event, with its time stamp, before the event is applied: completes a
 // booked jump once at is at least kCarrierJumpLength past its departure.

@@ -78,8 +78,11 @@ constexpr shipName kShipRows[] = {
     {"corsair", "Corsair"},
     {"panthermkii", "Panther Clipper Mk II"},
     {"lakonminer", "Type-11 Prospector"},
+    {"explorer_nx", "Caspian Explorer"},
+    {"smallcombat01_nx", "Kestrel Mk II"},
+    {"mediumtransport01", "Lynx Highliner"},
 };
-static_assert(std::size(kShipRows) == 45, "the ship names");
+static_assert(std::size(kShipRows) == 48, "the ship names");
 constexpr auto kShipNames = sortedBy(kShipRows, &shipName::internal);
 static_assert(uniqueKeys(kShipNames, &shipName::internal), "each ship is named once");
 

@@ -27,6 +27,13 @@ bool takesOver(const State& s, const commanderID& named) {
   return !unnamed(named) && !unnamed(s.commander) && !sameCommander(s.commander, named);
 }
 
+// Whether the current part is the named commander's.
+bool playsNow(const State& s, const commanderID& named) {
+  return !unnamed(named) && (unnamed(s.commander) || sameCommander(s.commander, named));
+}
+
+commanderID clearedCommander(const ev& e) { return {e.FID, e.Name}; }
+
 }  // namespace
 
 commanderID namedCommander(const ev& e) {
@@ -37,7 +44,8 @@ commanderID namedCommander(const ev& e) {
 
 bool namesCommander(std::string_view event) { return event == "Commander" || event == "LoadGame"; }
 
-bool switchesCommander(const State& s, const ev& e) {
+bool endsCurrentPart(const State& s, const ev& e) {
+  if (e.Event == "ClearSavedGame") return playsNow(s, clearedCommander(e));
   return namesCommander(e.Event) && takesOver(s, namedCommander(e));
 }
 
@@ -62,5 +70,16 @@ void switchCommander(State& s, const commanderID& named) {
 }
 
 void takeUpCommander(State& s, const ev& e) { switchCommander(s, namedCommander(e)); }
+
+void clearSavedGame(State& s, const ev& e) {
+  const commanderID named = clearedCommander(e);
+  if (playsNow(s, named)) {
+    static_cast<commanderPart&>(s) = commanderPart{};
+    return;
+  }
+  for (auto& [known, part] : s.others) {
+    if (sameCommander(known, named)) part = commanderPart{};
+  }
+}
 
 }  // namespace ostrevane::ed

@@ -20,9 +20,9 @@ commanderID namedCommander(const ev& e);
 // Whether a line of the event can name a commander.
 bool namesCommander(std::string_view event);
 
-// Whether the line names another commander than the one playing, who takes over from
-// them. Caller holds Mu.
-bool switchesCommander(const State& s, const ev& e);
+// Whether the line ends the part of the commander playing: it names another commander,
+// who takes over from them, or it clears their saved game. Caller holds Mu.
+bool endsCurrentPart(const State& s, const ev& e);
 
 // Makes the named commander the current one. The first commander named takes the part
 // that the lines before it filled; another commander than the current one sets the
@@ -36,5 +36,11 @@ void switchCommander(State& s, const commanderID& named);
 // commander before still played: a part is set aside with its session ended.) Caller
 // holds Mu.
 void takeUpCommander(State& s, const ev& e);
+
+// Journal step of "ClearSavedGame": the commander it names ("FID", else "Name") starts the
+// game over under the same id, so their own part is emptied as for a commander never seen,
+// whether they play now or were set aside (the part that lines before any name filled counts
+// as theirs). The shared fields and the other commanders' parts stay. Caller holds Mu.
+void clearSavedGame(State& s, const ev& e);
 
 }  // namespace ostrevane::ed

@@ -93,6 +93,7 @@ constexpr eventHandler line(std::string_view name, lineStep fn) { return {name, 
 constexpr std::array kHandled{
     step("Fileheader", onFileheader),
     step("Commander", takeUpCommander),
+    step("ClearSavedGame", clearSavedGame),
     step("LoadGame", onLoadGame),
     step("Loadout", onLoadout),
     step("Location", onLocation),
@@ -171,7 +172,7 @@ constexpr std::array kHandled{
     line("ShipLocker", ApplyShipLocker),
     line("Backpack", ApplyBackpack),
 };
-static_assert(kHandled.size() == 79, "the handled events");
+static_assert(kHandled.size() == 80, "the handled events");
 
 // The same table sorted by name, for lookups.
 constexpr auto kByName = [] {

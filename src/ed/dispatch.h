@@ -22,7 +22,7 @@ struct eventHandler {
   lineStep Line;          // for a raw-line event ("ShipLocker", "Backpack"); else nullptr
 };
 
-// Every handled event, in the documented order (79 of them).
+// Every handled event, in the documented order (80 of them).
 std::span<const eventHandler> handledEvents();
 
 // The handler of an event name; nullptr when the event is not handled (or name is empty).

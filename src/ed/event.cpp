@@ -348,6 +348,7 @@ constexpr auto kKeys = [] {
       keyReader{"Active", &plain<&ev::Active>},
       keyReader{"Complete", &plain<&ev::Complete>},
       keyReader{"CarrierID", &plain<&ev::CarrierID>},
+      keyReader{"CarrierType", &plain<&ev::CarrierType>},
       keyReader{"Callsign", &plain<&ev::Callsign>},
       keyReader{"DockingAccess", &plain<&ev::DockingAccess>},
       keyReader{"DepartureTime", &timeField<&ev::DepartureTime>},

@@ -252,6 +252,9 @@ struct ev {
 
   // Fleet carrier.
   int64_t CarrierID = 0;
+  // "FleetCarrier" for the commander's own, "SquadronCarrier" for their squadron's; absent
+  // in lines written before squadron carriers.
+  std::optional<std::string> CarrierType;
   std::string Callsign;
   std::string DockingAccess;
   base::Time DepartureTime;

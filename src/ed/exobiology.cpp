@@ -26,9 +26,9 @@ constexpr colonyRange kColonyRange[] = {
     {"fumerola", 100},    {"fungoida", 300}, {"osseus", 800},   {"recepta", 150},
     {"stratum", 500},     {"tubus", 800},    {"tussock", 200},  {"tussocks", 200},
     {"amphora", 100},     {"anemone", 100},  {"brain", 100},    {"crystalline", 100},
-    {"bark", 100},        {"tuber", 100},
+    {"bark", 100},        {"tuber", 100},    {"radicoida", 15},
 };
-static_assert(std::size(kColonyRange) == 22, "the colony ranges");
+static_assert(std::size(kColonyRange) == 23, "the colony ranges");
 
 struct englishGenus {
   std::string_view Key;      // as the journal writes "Genus", the same in every language
@@ -57,8 +57,11 @@ constexpr englishGenus kGenusNames[] = {
     {"$Codex_Ent_Tube_Name;", "Sinuous Tubers"},
     {"$Codex_Ent_Tubus_Genus_Name;", "Tubus"},
     {"$Codex_Ent_Tussocks_Genus_Name;", "Tussock"},
+    {"$Codex_Ent_Cone_Name;", "Bark Mounds"},
+    {"$Codex_Ent_Vents_Name;", "Amphora Plant"},
+    {"$Codex_Ent_Ingensradices_Genus_Name;", "Radicoida"},
 };
-static_assert(std::size(kGenusNames) == 19, "the genera of the species table");
+static_assert(std::size(kGenusNames) == 22, "the genera of the species table");
 
 constexpr int64_t kAnalysed = 3;  // samples of a complete analysis
 

@@ -21,7 +21,7 @@ bool applyNamed(State& s, std::string_view name, std::string_view line, lockerBa
   ev e;
   if (!decodeEvent(skipPadding(line), e)) return false;
   // The locker lines held back belong to the commander who played them.
-  if (lockers != nullptr && switchesCommander(s, e)) settleLockers(s, *lockers);
+  if (lockers != nullptr && endsCurrentPart(s, e)) settleLockers(s, *lockers);
   apply(s, e);
   ++s.Version;
   return true;

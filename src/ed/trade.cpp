@@ -18,13 +18,13 @@ namespace json = base::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kLargePad = {
-    "anaconda", "belugaliner",  "cutter", "empire_trader", "federation_corvette",
-    "orca",     "panthermkii",  "type7",  "type9",         "type9_military"};
-constexpr std::array<std::string_view, 14> kSmallPad = {
-    "adder",          "cobramkiii",   "cobramkiv", "diamondback", "diamondbackxl",
-    "dolphin",        "eagle",        "empire_courier", "empire_eagle", "hauler",
-    "sidewinder",     "viper",        "viper_mkiv", "vulture"};
+constexpr std::array<std::string_view, 11> kLargePad = {
+    "anaconda", "belugaliner", "cutter", "empire_trader", "explorer_nx", "federation_corvette",
+    "orca", "panthermkii", "type7", "type9", "type9_military"};
+constexpr std::array<std::string_view, 16> kSmallPad = {
+    "adder", "cobramkiii", "cobramkiv", "cobramkv", "diamondback", "diamondbackxl",
+    "dolphin", "eagle", "empire_courier", "empire_eagle", "hauler", "sidewinder",
+    "smallcombat01_nx", "viper", "viper_mkiv", "vulture"};
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view name) {

@@ -152,8 +152,12 @@ constexpr bioSp kSpecies[] = {
     {"$Codex_Ent_Tussocks_13_Name;", "$Codex_Ent_Tussocks_Genus_Name;", 19010800},
     {"$Codex_Ent_Tussocks_14_Name;", "$Codex_Ent_Tussocks_Genus_Name;", 14313700},
     {"$Codex_Ent_Tussocks_15_Name;", "$Codex_Ent_Tussocks_Genus_Name;", 7025800},
+    // Bark Mounds and Amphora Plant: the game writes the species' key as the genus too.
+    {"$Codex_Ent_Cone_Name;", "$Codex_Ent_Cone_Name;", 1471900},
+    {"$Codex_Ent_Vents_Name;", "$Codex_Ent_Vents_Name;", 1628800},
+    {"$Codex_Ent_Ingensradices_Unicus_Name;", "$Codex_Ent_Ingensradices_Genus_Name;", 119037},
 };
-static_assert(std::size(kSpecies) == 115, "the species table");
+static_assert(std::size(kSpecies) == 118, "the species table");
 
 constexpr auto kSpeciesByKey = sortedBy(kSpecies, &bioSp::Species);
 static_assert(uniqueKeys(kSpeciesByKey, &bioSp::Species), "each species once");

@@ -283,11 +283,61 @@ TEST(Carrier, RealLines) {
   EXPECT_EQ(s.Carrier->System, "Morgor");
   EXPECT_EQ(s.Carrier->JumpTo, "");
 
-  // A squadron carrier's report is another carrier: it replaces the record.
+  // A squadron carrier's report is not about the commander's own: the record stays.
   feed(s, {sampleLine("CarrierStats.jsonl", 5)});
-  EXPECT_EQ(s.Carrier->ID, 3713242624);
-  EXPECT_EQ(s.Carrier->Tritium, 857);
-  EXPECT_EQ(s.Carrier->System, "");
+  EXPECT_EQ(s.Carrier->ID, 3700005632);
+  EXPECT_EQ(s.Carrier->Tritium, 112);
+  EXPECT_EQ(s.Carrier->System, "Morgor");
+}
+
+// Since squadron carriers, the carrier lines name their kind. A squadron member's log-in
+// reports the own carrier's place and then the squadron's; opening the squadron carrier's
+// management reports its status. None of the squadron's lines make, replace or change the
+// record of the commander's own; lines without the kind are taken as before.
+TEST(Carrier, TheSquadronsCarrierLeavesTheOwnAlone) {
+  const std::string ownStats = sampleLine("CarrierStats.jsonl", 6);      // VHJ-9KY, DEWINDJI'S CALL
+  const std::string ownPlace = sampleLine("CarrierLocation.jsonl", 2);   // Dewindji
+  const std::string squadronStats = sampleLine("CarrierStats.jsonl", 5);  // MERC, THE HIGHWAYMAN
+  const std::string squadronPlace =
+      R"({ "timestamp":"2026-06-28T11:12:02Z", "event":"CarrierLocation", "CarrierType":"SquadronCarrier", "CarrierID":3713242624, "StarSystem":"LHS 5333", "SystemAddress":1183364158186, "BodyID":1 })";
+  const std::string squadronBooking =
+      R"({ "timestamp":"2026-06-28T11:13:00Z", "event":"CarrierJumpRequest", "CarrierType":"SquadronCarrier", "CarrierID":3713242624, "SystemName":"Sol", "SystemAddress":10477373803, "DepartureTime":"2026-06-28T11:30:00Z" })";
+  const std::string ownMove =
+      R"({ "timestamp":"2026-06-28T12:00:00Z", "event":"CarrierLocation", "CarrierType":"FleetCarrier", "CarrierID":3707956480, "StarSystem":"Shinrarta Dezhra", "SystemAddress":3932277478106, "BodyID":0 })";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int64_t id;  // 0: no carrier held
+    const char* carrier;
+    const char* system;
+  };
+  const Case cases[] = {
+      {"the squadron's report after the own", {ownStats, ownPlace, squadronStats}, 3707956480,
+       "DEWINDJI'S CALL", "Dewindji"},
+      {"a squadron member's log-in", {ownStats, ownPlace, squadronPlace, squadronBooking}, 3707956480,
+       "DEWINDJI'S CALL", "Dewindji"},
+      {"the own carrier's later reports still count", {ownStats, squadronStats, squadronPlace, ownMove},
+       3707956480, "DEWINDJI'S CALL", "Shinrarta Dezhra"},
+      {"the squadron's report alone makes no carrier", {squadronStats, squadronPlace}, 0, "", ""},
+      {"the squadron's report first", {squadronStats, ownStats, ownPlace}, 3707956480, "DEWINDJI'S CALL",
+       "Dewindji"},
+      {"a report without the kind is taken as before", {ownStats, ownPlace, sampleLine("CarrierStats.jsonl", 1)},
+       3700005632, "Spirula", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    feed(s, c.lines);
+    if (c.id == 0) {
+      EXPECT_FALSE(s.Carrier);
+      continue;
+    }
+    ASSERT_TRUE(s.Carrier);
+    EXPECT_EQ(s.Carrier->ID, c.id);
+    EXPECT_EQ(s.Carrier->Name, c.carrier);
+    EXPECT_EQ(s.Carrier->System, c.system);
+    EXPECT_EQ(s.Carrier->JumpTo, "");
+  }
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ std::string loadGame(int64_t t, std::string_view fid, std::string_view name) {
                                         R"(, "Ship":"Python", "ShipID":3, "FuelLevel":20.0)");
 }
 
+// A reset of the named commander's saved game; an empty id leaves its member out.
+std::string cleared(int64_t t, std::string_view fid, std::string_view name) {
+  return journalLine(t, "ClearSavedGame", idMembers(fid, "Name", name));
+}
+
 std::string accepted(int64_t t, int64_t id) {
   return journalLine(t, "MissionAccepted",
                      base::Sprintf(R"("MissionID":%d, "Name":"Mission_Courier", "LocalisedName":"Deliver", )"
@@ -120,6 +125,22 @@ TEST(Commanders, EachPlaysTheirOwnPart) {
         header(10), commanderLine(11, "F2", "Bob"), bounty(12),
         header(20), commanderLine(21, "F1", "Ann"), bounty(22)},
        "F1/Ann missions [] bio 0 kills 1 bounty 300; aside F2/Bob missions [] bio 0 kills 0 bounty 100"},
+      {"a reset empties the part of the commander playing, who starts over under the same id",
+       {commanderLine(0, "F1", "Ann"), accepted(1, 1), analysed(2), bounty(3), header(9),
+        cleared(10, "F1", "Ann"), commanderLine(11, "F1", "Newbie")},
+       "F1/Newbie missions [] bio 0 kills 0 bounty 0"},
+      {"a reset of a commander set aside empties their part alone",
+       {commanderLine(0, "F1", "Ann"), accepted(1, 1), analysed(2), commanderLine(3, "F2", "Bob"),
+        accepted(4, 2), cleared(5, "F1", "Ann"), analysed(6), commanderLine(7, "F1", "Ann")},
+       "F1/Ann missions [] bio 0 kills 0 bounty 0; aside F2/Bob missions [2] bio 1 kills 0 bounty 0"},
+      {"a reset without an id names the commander by name",
+       {loadGame(0, "", "Ann"), accepted(1, 1), cleared(2, "", "Ann")}, "/Ann missions [] bio 0 kills 0 bounty 0"},
+      {"a reset of a commander never seen changes nothing",
+       {commanderLine(0, "F1", "Ann"), accepted(1, 1), cleared(2, "F9", "Ann")},
+       "F1/Ann missions [1] bio 0 kills 0 bounty 0"},
+      {"a reset before any name empties what the lines before filled",
+       {accepted(0, 1), analysed(1), cleared(2, "F1", "Ann"), commanderLine(3, "F1", "Ann")},
+       "F1/Ann missions [] bio 0 kills 0 bounty 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +163,50 @@ TEST(Commanders, LockerOfABatchStaysWithItsCommander) {
   ASSERT_EQ(s->others.size(), 1u);
   EXPECT_EQ(s->others[0].second.locker.at("healthmonitor"), 3);
   EXPECT_TRUE(s->others[0].second.lockerKnown);
+}
+
+// A reset held in the same batch as the locker lines before it: the lockers were the old
+// commander's and go with the rest of their part.
+TEST(Commanders, ResetOfABatchTakesTheLockerWithIt) {
+  const std::string locker =
+      journalLine(1, "ShipLocker", R"("Items":[ { "Name":"healthmonitor", "OwnerID":0, "Count":3 } ], )"
+                                   R"("Components":[ ], "Consumables":[ ], "Data":[ ])");
+  auto s = NewState();
+  applyAll(*s, commanderLine(0, "F1", "Ann") + "\n" + locker + "\n" + cleared(2, "F1", "Ann") + "\n" +
+                   commanderLine(3, "F1", "Newbie") + "\n");
+  EXPECT_TRUE(s->locker.empty());
+  EXPECT_FALSE(s->lockerKnown);
+  EXPECT_TRUE(s->others.empty());
+}
+
+// The real commander playing last resets their game: their part is as for a commander never
+// seen, and everything else is as the replay left it.
+TEST(Commanders, RealResetEmptiesOnlyTheOwnPart) {
+  const std::vector<std::string> journals = testing::soloJournals();
+  if (journals.empty()) GTEST_SKIP() << "no real journals";
+  auto reset = NewState();
+  auto kept = NewState();
+  for (const std::string& path : journals) {
+    const std::string text = base::ReadFile(base::PathFromUtf8(path)).value_or("");
+    applyAll(*reset, text);
+    applyAll(*kept, text);
+  }
+  ASSERT_FALSE(reset->others.empty());
+  const commanderID who = reset->commander;
+  ASSERT_FALSE(who.FID.empty());
+  ASSERT_NE(testing::StateDump::Of(static_cast<const commanderPart&>(*reset)),
+            testing::StateDump::Of(commanderPart{}));
+  // The same time stamp on a line that changes nothing of a part, for the kept replay.
+  const int64_t t = reset->LastEvent.Unix() - testing::clockStart().Unix() + 60;
+  ASSERT_TRUE(ApplyLine(*reset, cleared(t, who.FID, who.Name)));
+  static_cast<commanderPart&>(*kept) = commanderPart{};
+  ASSERT_TRUE(ApplyLine(*kept, journalLine(t, "NavRoute")));
+
+  EXPECT_EQ(testing::StateDump::Of(static_cast<const commanderPart&>(*reset)),
+            testing::StateDump::Of(commanderPart{}));
+  const std::string got = testing::StateDump::Of(*reset);
+  const std::string want = testing::StateDump::Of(*kept);
+  EXPECT_TRUE(got == want) << "first difference:\n  " << testing::firstDifference(got, want, "reset", "kept");
 }
 
 // At every switch between the real commanders, and at the end of every journal, the

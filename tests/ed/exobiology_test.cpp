@@ -68,7 +68,7 @@ TEST(Exobiology, RealSamplingSequence) {
   ASSERT_TRUE(ApplyLine(s, sampleLine("ScanOrganic.jsonl", 5)));  // Bark Mounds, with a variant
   EXPECT_EQ(s.Bio->Variant, "Bark Mounds");
   EXPECT_EQ(s.Bio->Range, 100);
-  EXPECT_EQ(s.Bio->Value, 0) << "not in the species table";
+  EXPECT_EQ(s.Bio->Value, 1471900);
 
   ASSERT_TRUE(ApplyLine(s, sampleLine("SellOrganicData.jsonl", 1)));
   EXPECT_EQ(s.UnsoldBio, 0);
@@ -153,7 +153,7 @@ TEST(Exobiology, ColonyRange) {
       {"Fonticulua", 500},
       {"Electricae", 1000},
       {"Bark Mounds", 100},
-      {"Radicoida", 0},
+      {"Radicoida", 15},
       {"", 0},
   };
   for (const Case& c : cases) {
@@ -178,7 +178,10 @@ TEST(Exobiology, ColonyRangeOfKey) {
       {"$Codex_Ent_Sphere_Name;", 100},            // Anemone
       {"$Codex_Ent_Tussocks_Genus_Name;", 200},
       {"$Codex_Ent_Electricae_Genus_Name;", 1000},
-      {"$Codex_Ent_Cone_Name;", 0},  // Bark Mounds: not in the species table
+      {"$Codex_Ent_Cone_Name;", 100},  // Bark Mounds
+      {"$Codex_Ent_Vents_Name;", 100},  // Amphora Plant
+      {"$Codex_Ent_Ingensradices_Genus_Name;", 15},  // Radicoida
+      {"$Codex_Ent_Mystery_Genus_Name;", 0},  // not in the species table
       {"Bacterium", 0},              // a shown name is not a key
       {"", 0},
   };
@@ -201,7 +204,10 @@ TEST(Exobiology, SampleRangeFromTheShownNameElseTheKey) {
       {"German", "$Codex_Ent_Brancae_Name;", "Hirnbaeume", 100},
       {"no shown name", "$Codex_Ent_Shrubs_Genus_Name;", "", 150},
       {"a shown name that matches keeps its distance", "$Codex_Ent_Bacterial_Genus_Name;", "Brain Trees", 100},
-      {"neither", "$Codex_Ent_Ingensradices_Genus_Name;", "Radicoida", 0},
+      {"neither", "$Codex_Ent_Mystery_Genus_Name;", "Mystery", 0},
+      {"Bark Mounds in another language", "$Codex_Ent_Cone_Name;", "Rindenhuegel", 100},
+      {"Amphora Plant in another language", "$Codex_Ent_Vents_Name;", "Amphorenpflanze", 100},
+      {"Radicoida in another language", "$Codex_Ent_Ingensradices_Genus_Name;", "Радикоиды", 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,6 +218,47 @@ TEST(Exobiology, SampleRangeFromTheShownNameElseTheKey) {
     ASSERT_TRUE(ApplyLine(s, line));
     ASSERT_TRUE(s.Bio);
     EXPECT_EQ(s.Bio->Range, c.want);
+  }
+}
+
+// The species found since the first table: Bark Mounds and Radicoida Unica in real lines,
+// Amphora Plant as the game writes the other two. A sample shows the species' value and its
+// genus's distance; the analysis adds the value to what is unsold and is no longer new.
+TEST(Exobiology, SpeciesTheTableGained) {
+  const std::string amphora =
+      std::string("{") + kAt + R"(,"event":"ScanOrganic","ScanType":"Log","Genus":"$Codex_Ent_Vents_Name;","Genus_Localised":"Amphora Plant",)"
+      R"("Species":"$Codex_Ent_Vents_Name;","Species_Localised":"Amphora Plant","Variant":"$Codex_Ent_Vents_Name;","Variant_Localised":"Amphora Plant","SystemAddress":10,"Body":4})";
+  struct Case {
+    std::string line;
+    const char* genus;
+    const char* species;
+    int64_t value;
+    double range;
+  };
+  const Case cases[] = {
+      {sampleLine("ScanOrganic.jsonl", 5), "$Codex_Ent_Cone_Name;", "$Codex_Ent_Cone_Name;", 1471900, 100},
+      {sampleLine("ScanOrganic.jsonl", 6), "$Codex_Ent_Ingensradices_Genus_Name;",
+       "$Codex_Ent_Ingensradices_Unicus_Name;", 119037, 15},
+      {amphora, "$Codex_Ent_Vents_Name;", "$Codex_Ent_Vents_Name;", 1628800, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.species);
+    State s;
+    GenusValue before = GenusInfo(s, c.genus, "");
+    EXPECT_EQ(before.Species, 1);
+    EXPECT_EQ(before.Min, c.value);
+    EXPECT_EQ(before.Max, c.value);
+    EXPECT_TRUE(before.NewToYou);
+    ASSERT_TRUE(ApplyLine(s, c.line));
+    ASSERT_TRUE(s.Bio);
+    EXPECT_EQ(s.Bio->Value, c.value);
+    EXPECT_EQ(s.Bio->Range, c.range);
+    std::string analyse = c.line;
+    analyse.replace(analyse.find("\"Log\""), 5, "\"Analyse\"");
+    ASSERT_TRUE(ApplyLine(s, analyse));
+    EXPECT_EQ(s.UnsoldBio, 1);
+    EXPECT_EQ(s.UnsoldBioValue, c.value);
+    EXPECT_FALSE(GenusInfo(s, c.genus, "").NewToYou);
   }
 }
 
@@ -244,16 +291,17 @@ TEST(Exobiology, SampleDistance) {
 }
 
 TEST(Exobiology, SpeciesTable) {
-  EXPECT_EQ(speciesValues().size(), 115u);
+  EXPECT_EQ(speciesValues().size(), 118u);
   std::set<std::string_view> genera;
   for (const bioSp& row : speciesValues()) genera.insert(row.Genus);
-  EXPECT_EQ(genera.size(), 19u);
+  EXPECT_EQ(genera.size(), 22u);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Conchas_04_Name;"), 16777215);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Fonticulus_05_Name;"), 20000000);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Tussocks_15_Name;"), 7025800);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_SeedEFGH_Name;"), 1593700);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Ground_Struct_Ice_Name;"), 1628800);
-  EXPECT_EQ(SpeciesValue("$Codex_Ent_Cone_Name;"), 0);
+  EXPECT_EQ(SpeciesValue("$Codex_Ent_Cone_Name;"), 1471900);
+  EXPECT_EQ(SpeciesValue("$Codex_Ent_Mystery_Name;"), 0);
 }
 
 TEST(Exobiology, GenusInfo) {
@@ -268,7 +316,7 @@ TEST(Exobiology, GenusInfo) {
       {"$Codex_Ent_Electricae_Genus_Name;", "", "Electricae", 6284600, 6284600, 2, true},
       {"$Codex_Ent_Sphere_Name;", "", "Sphere_Name;", 1499900, 1499900, 8, true},
       {"$Codex_Ent_Bacterial_Genus_Name;", "Bacterium", "Bacterium", 1000000, 8418000, 13, false},
-      {"$Codex_Ent_Cone_Name;", "Bark Mounds", "Bark Mounds", 0, 0, 0, true},
+      {"$Codex_Ent_Cone_Name;", "Bark Mounds", "Bark Mounds", 1471900, 1471900, 1, true},
       {"Unknown", "", "Unknown", 0, 0, 0, true},
   };
   State s;
@@ -312,7 +360,7 @@ TEST(Exobiology, BodyGeneraMostValuableFirst) {
 TEST(Exobiology, BioBody) {
   const std::string osseus = genus("$Codex_Ent_Osseus_Genus_Name;", "Osseus");  // up to 12,934,900
   const std::string stratum = genus("$Codex_Ent_Stratum_Genus_Name;", "Stratum");  // up to 19,010,800
-  const std::string unknown = genus("$Codex_Ent_Cone_Name;", "Bark Mounds");
+  const std::string unknown = genus("$Codex_Ent_Mystery_Genus_Name;", "Mystery");
   struct Case {
     const char* name;
     std::vector<std::string> lines;

@@ -11,7 +11,7 @@ base::Time at(std::string_view text) { return *base::ParseRfc3339(text); }
 
 TEST(Dispatch, HandledEvents) {
   std::span<const eventHandler> all = handledEvents();
-  ASSERT_EQ(all.size(), 79u);
+  ASSERT_EQ(all.size(), 80u);
   EXPECT_EQ(all.front().Name, "Fileheader");
   EXPECT_EQ(all.back().Name, "Backpack");
   for (const eventHandler& h : all) {

@@ -193,6 +193,91 @@ TEST(Biology, UnknownGenusReadsAQuestionMark) {
   EXPECT_FALSE(findText(p.log, "NEW"));
 }
 
+// The species found since the first table: Bark Mounds and Radicoida Unica in real lines,
+// Amphora Plant as the game writes the other two.
+struct NewSpecies {
+  std::string line;  // the first sample ("Log")
+  const char* shown;
+  const char* value;  // on the tab
+  const char* range;
+  const char* verdict;  // about 97 m from the first sample
+};
+
+std::vector<NewSpecies> newSpecies() {
+  return {
+      {sampleLine("ScanOrganic.jsonl", 5), "BARK MOUNDS", "1.47M CR", "OF 100 M", "KEEP GOING"},
+      {sampleLine("ScanOrganic.jsonl", 6), "RADICOIDA UNICA", "119.0K CR", "OF 15 M", "CLEAR TO SAMPLE"},
+      {R"({ "timestamp":"2026-06-28T12:00:00Z", "event":"ScanOrganic", "ScanType":"Log", "Genus":"$Codex_Ent_Vents_Name;", "Genus_Localised":"Amphora Plant", "Species":"$Codex_Ent_Vents_Name;", "Species_Localised":"Amphora Plant", "Variant":"$Codex_Ent_Vents_Name;", "Variant_Localised":"Amphora Plant", "SystemAddress":161464019233, "Body":7 })",
+       "AMPHORA PLANT", "1.63M CR", "OF 100 M", "KEEP GOING"},
+  };
+}
+
+// Sampling each: its value on the tab of the biology and AUTO panels, and its genus's
+// distance; once analysed, its value is what the commander carries.
+TEST(Biology, SamplingTheSpeciesTheTableGained) {
+  for (const NewSpecies& c : newSpecies()) {
+    SCOPED_TRACE(c.shown);
+    auto s = ed::NewState();
+    feed(*s, {arrival()});
+    ASSERT_TRUE(ed::ApplyStatus(*s, onB1(10, 20)));
+    feed(*s, {c.line});
+    ed::ApplyStatus(*s, onB1(10.01, 20));
+    ASSERT_TRUE(VRSampling(*s));
+    const DrawnPanel bio = drawBio(*s);
+    const DrawnPanel autoPanel = drawPanel(kPanelAuto, *s, panelOptions(kNow), kContextExploration);
+    for (const DrawnPanel* p : {&bio, &autoPanel}) {
+      EXPECT_EQ(p->log.Texts[0].Text, "EXOBIOLOGY");
+      const gfx::TextRun* note = findText(p->log, c.value);
+      ASSERT_TRUE(note) << testing::PrintToString(textsOf(p->log));
+      EXPECT_EQ(note->Alignment, gfx::Align::Right);
+      EXPECT_TRUE(findText(p->log, c.shown));
+      EXPECT_TRUE(findText(p->log, c.range));
+      EXPECT_TRUE(findPrefix(p->log, c.verdict));
+    }
+
+    std::string analyse = c.line;
+    analyse.replace(analyse.find("\"Log\""), 5, "\"Analyse\"");
+    feed(*s, {analyse});
+    const DrawnPanel carrying = drawBio(*s);
+    const std::string worth = std::string(c.value).substr(0, std::string(c.value).size() - 3);
+    EXPECT_TRUE(findText(carrying.log, "UNSOLD " + worth)) << testing::PrintToString(textsOf(carrying.log));
+    EXPECT_TRUE(findText(carrying.log, std::string("CARRYING 1 SAMPLE OF ORGANIC DATA  ·  ") + c.value));
+  }
+}
+
+// A body reporting the three genera: each with its value and new to the commander until one
+// of its species is analysed.
+TEST(Biology, GeneraTheTableGained) {
+  auto s = ed::NewState();
+  feed(*s, {arrival(),
+            R"({ "timestamp":"2023-01-10T13:35:02Z", "event":"SAASignalsFound", "BodyName":"Tosia LT-O b33-0 A 4", "SystemAddress":161464019233, "BodyID":6, "Signals":[ { "Type":"$SAA_SignalType_Biological;", "Count":3 } ], "Genuses":[ { "Genus":"$Codex_Ent_Cone_Name;", "Genus_Localised":"Bark Mounds" }, { "Genus":"$Codex_Ent_Vents_Name;", "Genus_Localised":"Amphora Plant" }, { "Genus":"$Codex_Ent_Ingensradices_Genus_Name;", "Genus_Localised":"Radicoida" } ] })"});
+  ASSERT_TRUE(ed::ApplyStatus(*s, R"({ "timestamp":"2023-01-10T13:40:00Z", "event":"Status", "Flags":0, "BodyName":"Tosia LT-O b33-0 A 4" })"));
+  struct Row {
+    const char* name;
+    const char* value;
+  };
+  const Row rows[] = {{"AMPHORA PLANT", "1.63M"}, {"BARK MOUNDS", "1.47M"}, {"RADICOIDA", "119.0K"}};
+  const auto check = [&](const DrawnPanel& p, const char* analysed) {
+    double y = 0;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name);
+      const gfx::TextRun* value = findText(p.log, r.value);
+      ASSERT_TRUE(value) << testing::PrintToString(textsOf(p.log));
+      EXPECT_GT(value->Y, y) << "the most valuable first";
+      y = value->Y;
+      const gfx::TextRun* name = findText(p.log, r.name);
+      ASSERT_TRUE(name);
+      EXPECT_EQ(name->Y, value->Y);
+      EXPECT_EQ(name->X > kContent.X, std::string_view(r.name) != analysed) << "the NEW badge";
+    }
+  };
+  check(drawBio(*s), "");
+  std::string analyse = sampleLine("ScanOrganic.jsonl", 5);
+  analyse.replace(analyse.find("\"Log\""), 5, "\"Analyse\"");
+  feed(*s, {analyse});
+  check(drawBio(*s), "BARK MOUNDS");
+}
+
 TEST(Biology, OverviewOfTheSystemsSignals) {
   auto s = ed::NewState();
   feed(*s, {arrival(),

@@ -279,5 +279,34 @@ TEST(CarrierPanel, WithoutACarrierOrMaterials) {
   EXPECT_EQ(q.log.Shapes.back().Kind, gfx::ShapeKind::HLine);
 }
 
+// A squadron member's log-in reports the squadron's carrier after the own one, and opening its
+// management reports its status: the panel goes on showing the commander's own carrier as
+// before, and a commander with only a squadron carrier sees the panel of no carrier.
+TEST(CarrierPanel, TheSquadronsCarrierIsNotShown) {
+  const std::vector<std::string> squadron = {
+      R"({ "timestamp":"2026-06-28T11:12:02Z", "event":"CarrierLocation", "CarrierType":"SquadronCarrier", "CarrierID":3713242624, "StarSystem":"LHS 5333", "SystemAddress":1183364158186, "BodyID":1 })",
+      ed::sampleLine("CarrierStats.jsonl", 5)};
+  const VROptions o = panelOptions(clockAt(0));
+
+  auto own = carrierState();
+  const DrawnPanel before = drawPanel(kPanelCarrier, *own, o);
+  ui::feed(*own, squadron);
+  const DrawnPanel after = drawPanel(kPanelCarrier, *own, o);
+  for (const char* text : {"DEWINDJI'S CALL", "VHJ-9KY", "DEWINDJI", "TRITIUM 894 / 1,000 T"}) {
+    EXPECT_TRUE(findText(after.log, text)) << text;
+  }
+  for (const char* text : {"THE HIGHWAYMAN", "MERC", "LHS 5333", "TRITIUM 857 / 1,000 T"}) {
+    EXPECT_FALSE(findText(after.log, text)) << text;
+  }
+  EXPECT_EQ(pictureHash(after.img), pictureHash(before.img));
+
+  auto none = ed::NewState();
+  const DrawnPanel empty = drawPanel(kPanelCarrier, *none, o);
+  ui::feed(*none, squadron);
+  const DrawnPanel squadronOnly = drawPanel(kPanelCarrier, *none, o);
+  EXPECT_TRUE(findText(squadronOnly.log, "Open carrier management once"));
+  EXPECT_EQ(pictureHash(squadronOnly.img), pictureHash(empty.img));
+}
+
 }  // namespace
 }  // namespace ostrevane::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unicase.h"
 #include "ed/sample_lines.h"
 #include "gfx/palette.h"
 #include "panel_support.h"
@@ -240,6 +241,33 @@ TEST(Combat, KillRowsNewestFirst) {
   ASSERT_TRUE(done);
   EXPECT_EQ(done->Text, "STACK  HERFJOTURR POSSE  ·  DONE, HAND IN 14.43M");
   EXPECT_EQ(done->Ink, gfx::ColorBlue);
+}
+
+// The ships added since the name table was first written, targeted and killed by lines that
+// give only the game's internal name (an unscanned target, a bounty without a shown name).
+TEST(Combat, NewShipsByTheirNames) {
+  struct Case {
+    const char* ship;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"explorer_nx", "Caspian Explorer"},
+      {"smallcombat01_nx", "Kestrel Mk II"},
+      {"mediumtransport01", "Lynx Highliner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ship);
+    auto s = ed::NewState();
+    feed(*s, {at("2025-06-20T20:38:00Z", test::Concat(R"("event":"Bounty", "Rewards":[ { "Faction":"Kumo Council", "Reward":20000 } ], "Target":")",
+                                                      c.ship, R"(", "TotalReward":20000, "VictimFaction":"Harma Silver Cartel")")),
+              at("2025-06-20T20:39:00Z", test::Concat(R"("event":"ShipTargeted", "TargetLocked":true, "Ship":")", c.ship,
+                                                      R"(", "ScanStage":0)"))});
+    const DrawnPanel p = drawCombat(*s);
+    EXPECT_TRUE(findText(p.log, base::ToUpper(c.shown))) << "the target";
+    const gfx::TextRun* kill = findText(p.log, c.shown);
+    ASSERT_TRUE(kill) << testing::PrintToString(textsOf(p.log));
+    EXPECT_EQ(kill->Face, testFonts().CondS);
+  }
 }
 
 // A real fight on foot: the game named every one of these kills by its own key.

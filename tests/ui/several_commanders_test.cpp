@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../ed/solo_replay.h"
+#include "base/files.h"
+#include "base/time.h"
 #include "ed/pins.h"
 #include "ed/state.h"
 #include "gfx/draw_log.h"
@@ -86,6 +88,50 @@ TEST(SeveralCommanders, EachSeesTheirOwnAsDrawn) {
     EXPECT_EQ(planner[0].hash, planner[1].hash) << "planner: " << firstOtherText(planner[0], planner[1]);
   });
   EXPECT_GE(switches, 20);
+}
+
+// The commander playing last in the real folder resets their game, and the game starts a new
+// commander under the same id: every panel shows what the new commander's own first log-in
+// alone would, beside what the folder shares.
+TEST(SeveralCommanders, AfterASaveResetTheNewCommanderSeesOnlyTheirOwn) {
+  const std::vector<std::string> journals = ed::testing::soloJournals();
+  if (journals.empty()) GTEST_SKIP() << "no real journals";
+  auto all = ed::NewState();
+  for (const std::string& path : journals) ed::applyAll(*all, base::ReadFile(base::PathFromUtf8(path)).value_or(""));
+  const ed::commanderID old = all->commander;
+  ASSERT_FALSE(old.FID.empty());
+  const std::string start = base::FormatRfc3339(all->LastEvent.Add(std::chrono::hours(1)));
+  const std::string at = R"({ "timestamp":")" + start + R"(", )";
+  const std::vector<std::string> firstLogIn = {
+      at + R"("event":"Fileheader", "part":1, "language":"English/UK", "Odyssey":true, "gameversion":"4.2.0.0", "build":"r310000/r0 " })",
+      at + R"("event":"ClearSavedGame", "Name":")" + old.Name + R"(", "FID":")" + old.FID + R"(" })",
+      at + R"("event":"Commander", "FID":")" + old.FID + R"(", "Name":"Newcomer" })",
+      at + R"("event":"LoadGame", "FID":")" + old.FID + R"(", "Commander":"Newcomer", "Horizons":true, "Odyssey":true, "Ship":"SideWinder", "Ship_Localised":"Sidewinder", "ShipID":0, "ShipName":"", "ShipIdent":"", "FuelLevel":2.000000, "FuelCapacity":2.000000, "GameMode":"Open", "Credits":1000, "Loan":0 })",
+      at + R"("event":"Location", "Docked":true, "StationName":"Trailblazer Dream", "StationType":"Coriolis", "MarketID":3228986624, "StarSystem":"LHS 3447", "SystemAddress":5306465653474, "StarPos":[-43.18750,-5.28125,56.15625], "Population":0, "Body":"LHS 3447", "BodyID":0, "BodyType":"Star" })",
+  };
+  const int panels[] = {kPanelStrip, kPanelAuto, kPanelSurvey, kPanelBio, kPanelCombat, kPanelTrade,
+                        kPanelRoute, kPanelMissions, kPanelCarrier, kPanelColony, kPanelMining,
+                        kPanelEngineering};
+  std::vector<Drawn> before;
+  for (int kind : panels) {
+    const DrawnPanel p = drawPanel(kind, *all, panelOptions(all->LastEvent));
+    before.push_back({textsOf(p.log), pictureHash(p.img)});
+  }
+  auto fresh = ed::NewState();
+  feed(*all, firstLogIn);
+  feed(*fresh, firstLogIn);
+  shareFrom(*fresh, *all);
+  const VROptions o = panelOptions(all->LastEvent);
+  int changed = 0;
+  for (std::size_t i = 0; i < std::size(panels); ++i) {
+    const int kind = panels[i];
+    const DrawnPanel got = drawPanel(kind, *all, o);
+    const DrawnPanel want = drawPanel(kind, *fresh, o);
+    const Drawn a{textsOf(got.log), pictureHash(got.img)}, b{textsOf(want.log), pictureHash(want.img)};
+    EXPECT_EQ(a.hash, b.hash) << PanelSpecs[kind].Key << ": " << firstOtherText(a, b);
+    changed += a.hash != before[i].hash;
+  }
+  EXPECT_GE(changed, 3) << "the old commander's part showed on the panels before";
 }
 
 }  // namespace

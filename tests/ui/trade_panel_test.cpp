@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unicase.h"
 #include "ed/sample_lines.h"
 #include "ed/trade.h"
 #include "gfx/palette.h"
@@ -284,6 +285,57 @@ TEST(Trade, BestBuysHere) {
   VROptions off = panelOptions(kNow);
   const DrawnPanel offline = drawTrade(*s, off);
   EXPECT_TRUE(findText(offline.log, "Looking up buyers, or nothing profitable in range"));
+}
+
+// A log-in in the ship (the game's internal name, as "LoadGame" writes it) at Shinrarta Dezhra,
+// with the hold above and 20 t of silver bought at 1,000 a ton.
+std::unique_ptr<ed::State> traderIn(const std::string& ship, const std::string& shown) {
+  auto s = ed::NewState();
+  feed(*s, {R"({ "timestamp":"2026-06-28T10:00:00Z", "event":"LoadGame", "FID":"F1", "Commander":"Test", "Ship":")" +
+                ship + R"(", "Ship_Localised":")" + shown +
+                R"(", "ShipID":70, "FuelLevel":32.0, "FuelCapacity":32.0, "GameMode":"Solo" })",
+            R"({ "timestamp":"2026-06-28T10:00:05Z", "event":"Loadout", "Ship":")" + base::ToLower(ship) +
+                R"(", "ShipID":70, "CargoCapacity":64, "MaxJumpRange":30.0, "FuelCapacity":{ "Main":32.0, "Reserve":0.5 } })",
+            sampleLine("Location.jsonl", 5), bought("silver", 20, 20000)});
+  EXPECT_TRUE(ed::ApplyCargo(*s, kHold));
+  return s;
+}
+
+// The ships added since the pad lists were first written: each is offered only buyers whose
+// pad it fits, and every buyer whose pad it fits.
+TEST(Trade, BuyersOnlyWhereTheNewShipsLand) {
+  struct Case {
+    const char* ship;
+    const char* shown;
+    int buyerPad;  // the largest pad of the only buyer
+    bool offered;
+  };
+  const Case cases[] = {
+      {"Explorer_NX", "Caspian Explorer", 2, false},
+      {"Explorer_NX", "Caspian Explorer", 3, true},
+      {"CobraMkV", "Cobra Mk V", 1, true},
+      {"SmallCombat01_NX", "Kestrel Mk II", 1, true},
+      {"MediumTransport01", "Lynx Highliner", 2, true},
+      {"MediumTransport01", "Lynx Highliner", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " beside a pad of " + std::to_string(c.buyerPad));
+    auto s = traderIn(c.ship, c.shown);
+    FakeTrade fake;
+    trade::Offer only = buyer("Tiny Outpost", 5000, 3);
+    only.Pad = c.buyerPad;
+    fake.Answers["silver"] = offersAnswer({only});
+    const auto row = rowAt(drawTrade(*s, withTrade(fake)).log, kT + 22);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, "Silver");
+    if (c.offered) {
+      EXPECT_EQ(row->middle, "Tiny Outpost · 3 LY · 1 J");
+      EXPECT_EQ(row->right, "+80.0K") << "20 t at 4,000 over the price paid";
+    } else {
+      EXPECT_EQ(row->middle, "NO BUYER IN RANGE");
+      EXPECT_EQ(row->right, "—");
+    }
+  }
 }
 
 TEST(Trade, JumpsText) {
