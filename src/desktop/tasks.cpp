@@ -30,6 +30,34 @@ bool isDir(const std::filesystem::path& path) {
   return std::filesystem::is_directory(path, ec) && !ec;
 }
 
+void journalTask::replay() {
+  a_.replayDone = 0;
+  a_.replayTotal = 0;
+  a_.replaying = true;
+  a_.refresh();
+  std::uint64_t shownShare = 0;
+  w_.Bootstrap([this, &shownShare](std::size_t done, std::size_t total) {
+    a_.replayTotal = total;
+    a_.replayDone = done;
+    // The window is asked to repaint at each new percent, not for each journal.
+    std::uint64_t share = total == 0 ? 0 : done * 100 / total;
+    if (done == 0 || share != shownShare) a_.refresh();
+    shownShare = share;
+  });
+  a_.dirOK = true;
+  a_.replaying = false;
+  a_.refresh();
+}
+
+void journalTask::start() {
+  if (!a_.dirOK && isDir(dir_)) {
+    replay();
+    a_.live = w_.Live();
+  } else if (a_.replaying.exchange(false)) {  // the folder went away before its replay
+    a_.refresh();
+  }
+}
+
 void journalTask::tick() {
   ++ticks_;
   if (a_.dirOK) {
@@ -38,8 +66,7 @@ void journalTask::tick() {
     return;
   }
   if (ticks_ % kFolderLookTicks != 0 || !isDir(dir_)) return;
-  w_.Bootstrap();
-  a_.dirOK = true;
+  replay();
 }
 
 fileStamp stampOf(const std::filesystem::path& path) {
@@ -70,6 +97,7 @@ bool stoppableSleep(std::stop_token stop, std::chrono::milliseconds d) { return 
 
 void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop) {
   journalTask task(a, w, std::move(dir));
+  task.start();
   auto next = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     task.tick();

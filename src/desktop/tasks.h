@@ -38,9 +38,15 @@ bool isDir(const std::filesystem::path& path);
 class journalTask {
  public:
   journalTask(vr::app& a, ed::Watcher& w, std::filesystem::path dir) : a_(a), w_(w), dir_(std::move(dir)) {}
+  // The start-up replay, before the first tick, when the folder exists: the control
+  // window already shows and follows it.
+  void start();
   void tick();
 
  private:
+  // Replays the folder, telling the application how far it is, then marks it found.
+  void replay();
+
   vr::app& a_;
   ed::Watcher& w_;
   std::filesystem::path dir_;
