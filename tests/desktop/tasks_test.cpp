@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "base/files.h"
@@ -89,6 +90,16 @@ std::string jump(int fuel) {
                        10 + fuel, fuel);
 }
 
+// What the window saw of the replay when it was woken.
+struct seenStep {
+  bool replaying;
+  std::uint64_t done, total;
+  bool operator==(const seenStep&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const seenStep& s) {
+    return os << (s.replaying ? "replaying " : "done ") << s.done << "/" << s.total;
+  }
+};
+
 TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnce) {
   const std::filesystem::path journals = dir.path() / "journals";
   const std::filesystem::path older = journals / "Journal.2026-12-13T180209.01.log";
@@ -99,11 +110,6 @@ TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnc
     std::ofstream(newest, std::ios::binary | std::ios::app) << text;
   };
 
-  struct seenStep {
-    bool replaying;
-    std::uint64_t done, total;
-    bool operator==(const seenStep&) const = default;
-  };
   std::vector<seenStep> seen;
   a().wake = [&] {
     seen.push_back({a().replaying, a().replayDone, a().replayTotal});
