@@ -35,14 +35,17 @@ void journalTask::replay() {
   a_.replayTotal = 0;
   a_.replaying = true;
   a_.refresh();
-  std::uint64_t shownShare = 0;
-  w_.Bootstrap([this, &shownShare](std::size_t done, std::size_t total) {
+  std::optional<std::chrono::steady_clock::time_point> shown;
+  w_.Bootstrap([this, &shown](std::size_t done, std::size_t total) {
     a_.replayTotal = total;
     a_.replayDone = done;
-    // The window is asked to repaint at each new percent, not for each journal.
-    std::uint64_t share = total == 0 ? 0 : done * 100 / total;
-    if (done == 0 || share != shownShare) a_.refresh();
-    shownShare = share;
+    // The window is asked to repaint a few times a second, not for each journal: each
+    // paint takes time from the replay.
+    auto now = std::chrono::steady_clock::now();
+    if (done == 0 || done == total || !shown || now - *shown >= repaintGap_) {
+      a_.refresh();
+      shown = now;
+    }
   });
   a_.dirOK = true;
   a_.replaying = false;

@@ -120,7 +120,7 @@ TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnc
   };
 
   ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(journals), *state);
-  journalTask task(a(), watcher, journals);
+  journalTask task(a(), watcher, journals, 0ms);
   task.start();
   EXPECT_TRUE(a().dirOK);
   EXPECT_FALSE(a().replaying);
