@@ -384,11 +384,16 @@ def case_replay_window(rig):
     strip = os.path.join(rig.pictures, "druskel.ostrevane.strip.png")
     shots = [rig.screenshot("replay-1")]
     expect(not os.path.exists(strip), "the panels were drawn before the window showed")
-    time.sleep(0.5)
+    # SteamVR is found at once; the panels wait for the replay all the same.
+    wait_for("the connection to SteamVR",
+             lambda: any(c.startswith("CreateOverlay") for c in rig.stand_in_calls()), WAIT)
+    # Once connected, only the replay's progress changes the window until the panels come.
     shots.append(rig.screenshot("replay-2"))
+    time.sleep(0.5)
+    shots.append(rig.screenshot("replay-3"))
     uploads = [c for c in rig.stand_in_calls() if c.startswith(("SetOverlayTexture ", "SetOverlayRaw "))]
     expect(not os.path.exists(strip), "the replay ended before it could be watched; make the history longer")
-    expect(shots[0] != shots[1], "the window shows the same picture while the journals replay")
+    expect(shots[1] != shots[2], "the window shows the same picture while the journals replay")
     expect(uploads == [], "panels were uploaded during the replay: %s" % uploads[:3])
     rig.wait_panels()
     rig.close()
