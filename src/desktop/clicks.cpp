@@ -68,6 +68,7 @@ void click(vr::app& a, double x, double y, const clickPorts& ports) {
     return;
   }
   if (a.hits.Planner.Contains(x, y)) {
+    if (a.replaying) return;  // its counts follow the replay
     a.planner = !a.planner;
     a.eng.Typing = a.planner;
     return;

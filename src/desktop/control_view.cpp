@@ -63,6 +63,13 @@ std::string hintLine(std::string_view joyMsg, int selected) {
   return selected == kEngineeringRow ? kEngineeringHint : kPlacingHint;
 }
 
+replayTexts replayProgress(std::uint64_t done, std::uint64_t total) {
+  const int percent = total == 0 ? 0 : static_cast<int>(done * 100 / total);
+  return {base::Sprintf("READING JOURNALS %d%% \u00b7 PANELS FOLLOW", percent),
+          base::Sprintf("Reading your journals: %d of %d read (%d%%). The panels follow once every journal is in.",
+                        done, total, percent)};
+}
+
 std::string panelRowName(int row) {
   std::string digit = row < kDigitZeroRow    ? std::string(1, static_cast<char>('1' + row))
                       : row == kDigitZeroRow ? "0"
@@ -118,7 +125,8 @@ ui::ControlView buildView(vr::app& a, int w, int h, double dpi, vr::steadyTime n
       }
       view.Screen = std::move(picker);
     }
-    if (a.planner) view.Eng = a.eng;
+    // The planner's counts come from the state, which is read only once it is whole.
+    if (a.planner && !a.replaying) view.Eng = a.eng;
   }
   view.Live = a.live;
   values.force = a.force;
@@ -133,6 +141,12 @@ ui::ControlView buildView(vr::app& a, int w, int h, double dpi, vr::steadyTime n
   }
   view.Rows = settingsRows(cfg, values);
   view.Message = hintLine(joyMsg, view.Selected);
+  if (a.replaying) {
+    replayTexts replay = replayProgress(a.replayDone, a.replayTotal);
+    view.VRStatus = std::move(replay.status);
+    view.VRGood = false;
+    view.Message = std::move(replay.hint);
+  }
   return view;
 }
 

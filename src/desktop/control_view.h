@@ -4,6 +4,7 @@
 // the hint line, the update badge, the screen panel's picker and the planner.
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ std::vector<ui::SettingsRow> settingsRows(const vr::Config& cfg, const rowValues
 
 // The hint line under the settings.
 std::string hintLine(std::string_view joyMsg, int selected);
+
+// What the VR status chip and the hint line say while the journals replay: done of
+// total journals read.
+struct replayTexts {
+  std::string status;
+  std::string hint;
+};
+replayTexts replayProgress(std::uint64_t done, std::uint64_t total);
+
 // A panel row's label: its digit ("1".."9", "0", or a middle dot for rows 10-12),
 // two blanks and the panel's title.
 std::string panelRowName(int row);

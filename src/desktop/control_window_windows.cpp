@@ -418,6 +418,8 @@ bool createWindow(vr::app& a, const screenHooks& hooks) {
   }
   setIcons(a, hwnd);
   ShowWindow(hwnd, SW_SHOW);
+  // Painted now, before the background tasks start and compete with its first picture.
+  UpdateWindow(hwnd);
   // The window is told of each change instead of looking for one four times a second,
   // which would wake an idle program for nothing; a change made before it existed is
   // picked up here.

@@ -51,13 +51,40 @@ std::vector<std::string> arguments() {
   return args;
 }
 
-// Another control window: brought forward, and this process ends.
-bool handedToRunning() {
+// One copy per Windows session: the copy that owns this lock, from its first moment
+// until it ends. Its window may not exist yet while it starts and replays the journals.
+constexpr const wchar_t* kOneCopyLock = L"Local\\OstrevaneVR.OneCopy";
+// How long a second start waits for the first copy's window.
+constexpr DWORD kWindowWaitMs = 20000;
+constexpr DWORD kWindowLookMs = 100;
+// How long a copy started by an update waits for the old one to let go of the lock,
+// beyond the wait for its process to end.
+constexpr DWORD kHandOverWaitMs = 15000;
+
+// Whether this process takes the session's lock (held until it ends), waiting up to
+// waitMs for the copy that holds it; true also when the lock cannot be made at all.
+bool takeOneCopyLock(DWORD waitMs) {
+  HANDLE lock = CreateMutexW(nullptr, FALSE, kOneCopyLock);  // never closed: held for the run
+  if (lock == nullptr) return true;
+  DWORD got = WaitForSingleObject(lock, waitMs);
+  // Abandoned: the holder ended without letting go, as an updated copy's predecessor does.
+  return got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+}
+
+// Brings a control window forward, restoring it when minimised; false when there is none.
+bool broughtForward() {
   HWND other = FindWindowW(kWindowClass, nullptr);
   if (other == nullptr) return false;
   if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
   SetForegroundWindow(other);
   return true;
+}
+
+// Another copy runs: its window is brought forward once it exists (it may still be
+// starting), and this process starts nothing.
+[[noreturn]] void handToRunning() {
+  for (DWORD waited = 0; !broughtForward() && waited < kWindowWaitMs; waited += kWindowLookMs) Sleep(kWindowLookMs);
+  ExitProcess(0);
 }
 
 void becomeQuiet() {
@@ -84,8 +111,8 @@ std::vector<std::jthread>& tasks() {
   base::SetUserFileLog(vr::vrLog);
   const std::vector<std::string> args = arguments();
   if (!args.empty() && args[0] == "--selftest") end(runSelfTest() ? 0 : 1);
-  (void)update::AfterUpdate(args);
-  if (handedToRunning()) end(0);
+  const bool afterUpdate = update::AfterUpdate(args);
+  if (!takeOneCopyLock(afterUpdate ? kHandOverWaitMs : 0)) handToRunning();
   becomeQuiet();
 
   // Built once and never freed: the tasks use them until the process ends.
@@ -119,12 +146,11 @@ std::vector<std::jthread>& tasks() {
   }
   a.dir = base::PathToUtf8(dir);
   auto& watcher = *new ed::Watcher(ed::NewWatcher(a.dir, st));
-  if (isDir(dir)) {
-    a.dirOK = true;
-    watcher.Bootstrap();
-    a.live = watcher.Live();
-  }
-  a.log(base::Sprintf("Ostrevane VR %s starting; journals %s (found: %v)", vr::kVersion, a.dir, a.dirOK.load()));
+  // The journal task replays the folder beside the window; nothing is drawn from the
+  // state before that replay is whole.
+  const bool found = isDir(dir);
+  a.replaying = found;
+  a.log(base::Sprintf("Ostrevane VR %s starting; journals %s (found: %v)", vr::kVersion, a.dir, found));
 
   const screenHooks hooks = screenParts();
   if (!createWindow(a, hooks)) end(1);

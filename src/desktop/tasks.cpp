@@ -30,6 +30,37 @@ bool isDir(const std::filesystem::path& path) {
   return std::filesystem::is_directory(path, ec) && !ec;
 }
 
+void journalTask::replay() {
+  a_.replayDone = 0;
+  a_.replayTotal = 0;
+  a_.replaying = true;
+  a_.refresh();
+  std::optional<std::chrono::steady_clock::time_point> shown;
+  w_.Bootstrap([this, &shown](std::size_t done, std::size_t total) {
+    a_.replayTotal = total;
+    a_.replayDone = done;
+    // The window is asked to repaint a few times a second, not for each journal: each
+    // paint takes time from the replay.
+    auto now = std::chrono::steady_clock::now();
+    if (done == 0 || done == total || !shown || now - *shown >= repaintGap_) {
+      a_.refresh();
+      shown = now;
+    }
+  });
+  a_.dirOK = true;
+  a_.replaying = false;
+  a_.refresh();
+}
+
+void journalTask::start() {
+  if (!a_.dirOK && isDir(dir_)) {
+    replay();
+    a_.live = w_.Live();
+  } else if (a_.replaying.exchange(false)) {  // the folder went away before its replay
+    a_.refresh();
+  }
+}
+
 void journalTask::tick() {
   ++ticks_;
   if (a_.dirOK) {
@@ -38,8 +69,7 @@ void journalTask::tick() {
     return;
   }
   if (ticks_ % kFolderLookTicks != 0 || !isDir(dir_)) return;
-  w_.Bootstrap();
-  a_.dirOK = true;
+  replay();
 }
 
 fileStamp stampOf(const std::filesystem::path& path) {
@@ -70,6 +100,7 @@ bool stoppableSleep(std::stop_token stop, std::chrono::milliseconds d) { return 
 
 void pollLoop(vr::app& a, ed::Watcher& w, std::filesystem::path dir, std::stop_token stop) {
   journalTask task(a, w, std::move(dir));
+  task.start();
   auto next = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     task.tick();

@@ -19,6 +19,7 @@ namespace ostrevane::desktop {
 
 inline constexpr std::chrono::milliseconds kJournalPeriod{250};
 inline constexpr int kFolderLookTicks = 20;  // every 5 s while the folder is missing
+inline constexpr std::chrono::milliseconds kReplayRepaintGap{250};
 inline constexpr std::chrono::seconds kPinsPeriod{2};
 inline constexpr std::chrono::seconds kFirstUpdateCheck{120};
 inline constexpr std::chrono::seconds kUpdateCheckGap{10800};
@@ -37,13 +38,24 @@ bool isDir(const std::filesystem::path& path);
 // The journal task, one 250 ms tick at a time.
 class journalTask {
  public:
-  journalTask(vr::app& a, ed::Watcher& w, std::filesystem::path dir) : a_(a), w_(w), dir_(std::move(dir)) {}
+  // The replay's progress repaints the window at most once per repaintGap (but at its
+  // start and end always).
+  journalTask(vr::app& a, ed::Watcher& w, std::filesystem::path dir,
+              std::chrono::milliseconds repaintGap = kReplayRepaintGap)
+      : a_(a), w_(w), dir_(std::move(dir)), repaintGap_(repaintGap) {}
+  // The start-up replay, before the first tick, when the folder exists: the control
+  // window already shows and follows it.
+  void start();
   void tick();
 
  private:
+  // Replays the folder, telling the application how far it is, then marks it found.
+  void replay();
+
   vr::app& a_;
   ed::Watcher& w_;
   std::filesystem::path dir_;
+  std::chrono::milliseconds repaintGap_;
   std::int64_t ticks_ = 0;
 };
 

@@ -24,6 +24,10 @@ namespace ostrevane::ed {
 
 class GameFile;
 
+// How far the start-up replay is: journals done (read, or skipped when unreadable) of
+// the journals listed.
+using ReplayProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 // The snapshots beside the journals, in the order each pass reads them.
 inline constexpr std::string_view kSnapshots[] = {"Status.json",     "NavRoute.json",
                                                   "Market.json",     "Cargo.json",
@@ -45,8 +49,9 @@ struct Watcher {
   std::function<base::Time()> Now = base::Now;  // the wall clock (tests set their own)
 
   // The start-up replay of every journal, oldest first (in journal order), then a first
-  // snapshot pass.
-  void Bootstrap();
+  // snapshot pass. progress, when given, hears of 0 journals done before the first is read
+  // and of each one done after it, while State's lock is held (it must not take it).
+  void Bootstrap(const ReplayProgress& progress = {});
   // One tick: the lines appended to the newest journal in journal order and the changed
   // snapshots; true when a line changed Version or a snapshot was taken.
   bool Poll();

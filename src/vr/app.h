@@ -116,6 +116,11 @@ struct app {
   trade::Client* tc = nullptr;          // fixed; null: no trade lookups
   spansh::Client* sp = nullptr;         // fixed; null: no Spansh lookups
   std::atomic<bool> dirOK{false};       // the journal folder exists and has been replayed
+  // The replay of the journal folder while it runs: nothing is drawn from the state
+  // until it is whole, and the control window shows how far it is.
+  std::atomic<bool> replaying{false};
+  std::atomic<std::uint64_t> replayDone{0};   // journals read
+  std::atomic<std::uint64_t> replayTotal{0};  // of the journals listed
   std::atomic<bool> live{false};        // the game is live
   std::atomic<std::uint64_t> trev{0};   // lookup revision
   std::atomic<bool> force{false};       // panels forced on without a live game

@@ -99,6 +99,13 @@ void PanelLoop::tick(const loopTime& now) {
     appliedRev_ = snap.rev;
   }
 
+  // Nothing is drawn from a half-replayed state (whose lock the replay holds); the
+  // first pass follows the replay's end within a tick.
+  if (a_.replaying) {
+    lastChange_ = now.steady;
+    return;
+  }
+
   renderKey key = keyOf(snap, now);
   bool pending = std::ranges::any_of(a_.rt, [](const panelRT& rec) { return rec.dirty; });
   if (!lastKey_ || pending || !sameButTheClock(*lastKey_, key)) lastChange_ = now.steady;

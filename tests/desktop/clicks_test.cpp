@@ -85,6 +85,19 @@ TEST_F(ClicksTest, TheBadgeAndThePlannerButtonComeFirst) {
   EXPECT_TRUE(a().eng.Typing) << "opening the planner puts the cursor into its search";
 }
 
+TEST_F(ClicksTest, ThePlannerWaitsForTheWholeReplay) {
+  a().replaying = true;
+  clickAt(710, 30);
+  {
+    std::lock_guard lock(a().mu);
+    EXPECT_FALSE(a().planner) << "its counts would show a half-replayed history";
+  }
+  a().replaying = false;
+  clickAt(710, 30);
+  std::lock_guard lock(a().mu);
+  EXPECT_TRUE(a().planner);
+}
+
 TEST_F(ClicksTest, ThePlannerTakesOnlyItsOwnAreasAndTheBadgeAndButton) {
   openPlanner();
   clickAt(20, 114 + 5);  // a check box behind the planner

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "desktop/app_fixture.h"
@@ -169,6 +170,44 @@ TEST_F(ControlViewTest, TheScreenRowShowsThePickerAndThePlannerACopyOfItsView) {
   std::lock_guard lock(a().mu);
   a().eng.Pins.clear();
   EXPECT_EQ(v.Eng->Pins.size(), 1u) << "the view holds its own copy";
+}
+
+TEST_F(ControlViewTest, WhileTheJournalsReplayTheWindowSaysHowFarAndDrawsNothingFromTheState) {
+  auto fonts = gfx::LoadFonts();
+  ASSERT_TRUE(fonts) << fonts.error();
+  vr::app app(defaultSettings(), *state, *fonts, operations());
+  {
+    std::lock_guard lock(app.mu);
+    app.vrStatus = "STEAMVR CONNECTED";
+    app.vrGood = true;
+    app.planner = true;  // opened before a replay of a folder that appeared later
+  }
+  app.replaying = true;
+  app.replayDone = 4210;
+  app.replayTotal = 16000;
+  ui::ControlView v = buildView(app, 1240, 820, 96, vr::steadyTime(1h), {});
+  EXPECT_EQ(v.VRStatus, "READING JOURNALS 26% \u00b7 PANELS FOLLOW");
+  EXPECT_FALSE(v.VRGood);
+  EXPECT_EQ(v.Message, "Reading your journals: 4210 of 16000 read (26%). The panels follow once every journal is in.");
+  EXPECT_FALSE(v.Eng) << "the planner's counts wait for the whole replay";
+  {
+    // The replay holds the state's lock throughout; a paint must not wait for it.
+    std::unique_lock replay(state->Mu);
+    auto painted = std::async(std::launch::async, [&] { return drawControl(app, 1240, 820, 96, vr::steadyTime(1h), {}); });
+    if (painted.wait_for(30s) != std::future_status::ready) {
+      replay.unlock();
+      painted.wait();
+      FAIL() << "the paint waited for the replay's lock";
+    }
+    EXPECT_EQ(painted.get().Width, 1240);
+  }
+
+  app.replaying = false;
+  v = buildView(app, 1240, 820, 96, vr::steadyTime(1h), {});
+  EXPECT_EQ(v.VRStatus, "STEAMVR CONNECTED");
+  EXPECT_TRUE(v.VRGood);
+  EXPECT_TRUE(v.Eng) << "the planner opened before shows once the replay is whole";
+  EXPECT_EQ(replayProgress(0, 0).status, "READING JOURNALS 0% \u00b7 PANELS FOLLOW") << "before the folder is listed";
 }
 
 TEST_F(ControlViewTest, TheUpdateBadgeFollowsTheUpdater) {

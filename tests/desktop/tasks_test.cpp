@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "base/files.h"
+#include "base/format.h"
 #include "desktop/app_fixture.h"
 #include "ed/pins.h"
 #include "ed/state.h"
@@ -77,6 +80,60 @@ TEST_F(TasksTest, AJournalFolderCreatedAfterTheStartIsReplayedWithinFiveSeconds)
   std::lock_guard lock(state->Mu);
   EXPECT_GT(state->Version, version) << "the followed journal's new line was applied";
   EXPECT_FALSE(state->Running);
+}
+
+// A jump that burnt this much fuel; the state keeps each jump's fuel in order.
+std::string jump(int fuel) {
+  return base::Sprintf("{ \"timestamp\":\"2026-12-14T18:%02d:00Z\", \"event\":\"FSDJump\", \"StarSystem\":\"Beta\", "
+                       "\"SystemAddress\":102, \"StarPos\":[4.0,5.0,6.0], \"JumpDist\":9.2, \"FuelUsed\":%d, "
+                       "\"FuelLevel\":13.0 }",
+                       10 + fuel, fuel);
+}
+
+// What the window saw of the replay when it was woken.
+struct seenStep {
+  bool replaying;
+  std::uint64_t done, total;
+  bool operator==(const seenStep&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const seenStep& s) {
+    return os << (s.replaying ? "replaying " : "done ") << s.done << "/" << s.total;
+  }
+};
+
+TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnce) {
+  const std::filesystem::path journals = dir.path() / "journals";
+  const std::filesystem::path older = journals / "Journal.2026-12-13T180209.01.log";
+  const std::filesystem::path newest = journals / "Journal.2026-12-14T180209.01.log";
+  writeText(older, jump(1) + "\r\n");
+  writeText(newest, jump(2) + "\r\n");
+  auto append = [&](std::string_view text) {
+    std::ofstream(newest, std::ios::binary | std::ios::app) << text;
+  };
+
+  std::vector<seenStep> seen;
+  a().wake = [&] {
+    seen.push_back({a().replaying, a().replayDone, a().replayTotal});
+    // The game writes while the journals are read: before the newest is read, and after.
+    if (a().replayDone == 1) append(jump(3) + "\r\n");
+    if (a().replayDone == 2 && a().replaying) append(jump(4) + "\r\n{ \"timestamp\":\"2026-12-14T18:");
+    a().dirty = false;  // the window drew
+  };
+
+  ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(journals), *state);
+  journalTask task(a(), watcher, journals, 0ms);
+  task.start();
+  EXPECT_TRUE(a().dirOK);
+  EXPECT_FALSE(a().replaying);
+  EXPECT_EQ(seen, (std::vector<seenStep>{{true, 0, 0}, {true, 0, 2}, {true, 1, 2}, {true, 2, 2}, {false, 2, 2}}))
+      << "the window hears of the start, each step and the end";
+
+  task.tick();  // the line written after the newest was read, and the start of one more
+  append(base::Sprintf("%02d:00Z\", \"event\":\"FSDJump\", \"StarSystem\":\"Beta\", \"SystemAddress\":102, "
+                       "\"StarPos\":[4.0,5.0,6.0], \"JumpDist\":9.2, \"FuelUsed\":5, \"FuelLevel\":13.0 }\r\n",
+                       15));
+  task.tick();
+  std::lock_guard lock(state->Mu);
+  EXPECT_EQ(state->FuelUsed, (std::vector<double>{1, 2, 3, 4, 5})) << "each jump once, in the order written";
 }
 
 TEST_F(TasksTest, ThePinsFileIsReloadedWhenItsTimeOrSizeChanges) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "vr/panel_loop_fixture.h"
@@ -645,6 +646,39 @@ TEST_F(PanelLoopTest, WithoutABridgeTheLoopStillDrawsForThePreview) {
   EXPECT_NE(application->rt[kStrip].img, first) << "the preview follows the game";
   EXPECT_EQ(newCalls(), Lines{}) << "no connection is ever tried";
   EXPECT_EQ(vrStatus(), status);
+}
+
+TEST_F(PanelLoopTest, NothingIsDrawnFromTheStateUntilItsReplayIsWhole) {
+  application->replaying = true;
+  startLoop();
+  {
+    // The replay holds the state's lock throughout; the loop must not wait for it.
+    std::unique_lock replay(state->Mu);
+    auto ticks = std::async(std::launch::async, [this] {
+      for (int i = 0; i < 30; ++i) tickAfter(100ms);
+    });
+    if (ticks.wait_for(30s) != std::future_status::ready) {
+      replay.unlock();
+      ticks.wait();
+      FAIL() << "the loop waited for the replay's lock";
+    }
+  }
+  EXPECT_TRUE(loop->connected()) << "it connects meanwhile";
+  EXPECT_EQ(vrStatus(), "STEAMVR CONNECTED");
+  EXPECT_TRUE(renders.empty());
+  for (std::size_t i = 0; i < ui::kPanelCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(application->rt[i].img, nullptr);
+    EXPECT_EQ(seen(static_cast<int>(i)).shown, 0);
+  }
+  EXPECT_EQ(seen(kStrip).textureUploads, 0u);
+
+  newVersion();  // the replay's lines
+  application->replaying = false;
+  tickAfter(100ms);
+  EXPECT_NE(application->rt[kStrip].img, nullptr) << "the first tick after the replay draws";
+  EXPECT_EQ(seen(kStrip).textureUploads, 1u);
+  EXPECT_EQ(seen(kStrip).shown, 1);
 }
 
 TEST_F(PanelLoopTest, PassesWakeTheControlWindowOnceUntilItHasDrawn) {

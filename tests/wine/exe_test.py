@@ -145,6 +145,43 @@ class Rig:
         self.procs.append(p)
         return p
 
+    def add_history(self, copies):
+        """Years of older sessions behind the demo evening: links to the real journals under
+        older names, so that the start-up replay takes a while without using the disk."""
+        sources = sorted(f for f in os.listdir(self.args.history) if f.startswith("Journal.") and f.endswith(".log"))
+        for k in range(copies):
+            for i, name in enumerate(sources):
+                target = "Journal.%04d-%02d-%02dT%06d.01.log" % (2000 + k, i // 28 % 12 + 1, i % 28 + 1, i // 336)
+                os.symlink(os.path.join(self.args.history, name), os.path.join(self.journals, target))
+        return len(sources) * copies
+
+    def start_run(self, name, *extra):
+        """Starts the program through the probe, as run() does, without waiting; gives a function
+        that answers its exit code once it has ended, else None."""
+        out = os.path.join(self.work, "run-%s.txt" % name)
+        with open(out, "w") as f:
+            p = subprocess.Popen(["wine", self.args.probe, "run", winpath(self.args.exe), *extra], env=self.env,
+                                 stdout=f, stderr=subprocess.DEVNULL)
+        self.procs.append(p)
+
+        def code():
+            if p.poll() is None:
+                return None
+            with open(out) as f:
+                text = f.read().strip()
+            if not text.isdigit():
+                raise Failure("the probe could not run the %s start: %r" % (name, text))
+            return int(text)
+        return code
+
+    def screenshot(self, name):
+        """The control window's picture as it paints now, as bytes of a PNG file."""
+        shot = os.path.join(self.work, name + ".png")
+        if self.probe("screenshot", winpath(shot)) is None:
+            raise Failure("the probe could not take the screenshot " + name)
+        with open(shot, "rb") as f:
+            return f.read()
+
     def run(self, what, timeout, *extra):
         """Runs the program to its end and gives its exit code: the probe starts it and reports the
         code it ended with in Windows. Its Linux process can end otherwise: wineserver kills one
@@ -169,7 +206,7 @@ class Rig:
         wait_for("the control window", lambda: self.probe("count") == "1", WAIT)
         return self.app
 
-    def probe(self, *cmd):
+    def probe(self, *cmd, timeout=60):
         """The probe's answer, or None when it failed or took too long (a loaded machine).
 
         Its output goes through a file, not a pipe: when this start of Wine brings up the
@@ -178,7 +215,7 @@ class Rig:
         try:
             with open(out, "w") as f:
                 r = subprocess.run(["wine", self.args.probe, *cmd], env=self.env, stdout=f,
-                                   stderr=subprocess.DEVNULL, timeout=60)
+                                   stderr=subprocess.DEVNULL, timeout=timeout)
         except subprocess.TimeoutExpired:
             return None
         if r.returncode != 0:
@@ -204,6 +241,16 @@ class Rig:
             raise Failure("the program did not end within 30 s of closing its window")
         if code != 0:
             raise Failure("the program ended with code %d after its window closed" % code)
+
+    def close_window_of(self, codes):
+        """Closes the control window and waits for the one of these starts that still runs to end
+        with code 0 (codes: functions of start_run)."""
+        if self.probe("close") is None:
+            raise Failure("the probe found no window to close")
+        wait_for("the program to end after its window closed",
+                 lambda: all(code() is not None for code in codes), 60)
+        got = [code() for code in codes]
+        expect(got.count(0) == len(got), "the program ended with codes %s" % got)
 
     def running(self):
         """The names of the programs that run in the Wine prefix, in lower case; None when the
@@ -276,6 +323,79 @@ def case_single_instance(rig):
     wait_for("the first window restored", lambda: rig.probe("iconic") == "0", 20)
     starts = [l for l in rig.log() if " starting; journals " in l]
     expect(len(starts) == 1, "the second start went on starting: %s" % starts)
+    rig.close()
+
+
+# Copies of the real journals behind the demo evening: a replay of some seconds under Wine.
+HISTORY_COPIES = 12
+
+
+def start_lines(rig):
+    return [l for l in rig.log() if " starting; journals " in l]
+
+
+def case_single_instance_starting(rig):
+    """Two starts at once, while neither has a window and the journals take a while to
+    replay: one goes on, the other ends with code 0, and one set of overlays is made."""
+    rig.add_history(HISTORY_COPIES)
+    rig.settings()
+    rig.start_steamvr()
+    first = rig.start_run("first")
+    second = rig.start_run("second")
+    ended = wait_for("one of the two starts to end", lambda: [c for c in (first(), second()) if c is not None], WAIT)
+    expect(ended == [0], "the start that gave way ended with code %s" % ended)
+    wait_for("the control window", lambda: rig.probe("count") == "1", WAIT)
+    rig.wait_panels()
+    time.sleep(2)
+    expect(rig.probe("count") == "1", "there is not exactly one control window")
+    expect([first(), second()].count(None) == 1, "not exactly one copy runs: %s" % [first(), second()])
+    expect(len(start_lines(rig)) == 1, "both starts went on starting: %s" % start_lines(rig))
+    creates = [c for c in rig.stand_in_calls() if c.startswith("CreateOverlay")]
+    expect(len(creates) == 13, "%d overlays created, not 13" % len(creates))
+    rig.close_window_of([first, second])
+
+
+def case_update_handoff(rig):
+    """A copy started by an update ("--after-update" with the old copy's process) waits for the
+    old copy to end and then runs in its place."""
+    rig.settings()
+    rig.start_app()
+    rig.wait_started()
+    old = rig.probe("pid")
+    expect(old and old.isdigit(), "the probe could not tell the window's process: %r" % old)
+    updated = rig.start_run("updated", "--after-update", old)
+    time.sleep(3)
+    expect(updated() is None, "the updated copy ended at once, with code %s" % updated())
+    expect(len(start_lines(rig)) == 1, "the updated copy started beside the old one: %s" % start_lines(rig))
+    rig.close()
+    wait_for("the updated copy's start", lambda: len(start_lines(rig)) == 2, WAIT)
+    wait_for("the updated copy's window", lambda: rig.probe("count") == "1", WAIT)
+    expect(updated() is None, "the updated copy ended, with code %s" % updated())
+    rig.close_window_of([updated])
+
+
+def case_replay_window(rig):
+    """The control window paints before a long start-up replay ends, and its progress moves;
+    no panel is drawn until the replay is whole."""
+    rig.add_history(HISTORY_COPIES)
+    rig.settings()
+    rig.start_steamvr()
+    rig.start_app()
+    strip = os.path.join(rig.pictures, "druskel.ostrevane.strip.png")
+    shots = [rig.screenshot("replay-1")]
+    expect(not os.path.exists(strip), "the panels were drawn before the window showed")
+    # SteamVR is found at once; the panels wait for the replay all the same.
+    wait_for("the connection to SteamVR",
+             lambda: any(c.startswith("CreateOverlay") for c in rig.stand_in_calls()), WAIT)
+    # Once connected, only the replay's progress changes the window until the panels come.
+    shots.append(rig.screenshot("replay-2"))
+    time.sleep(0.5)
+    shots.append(rig.screenshot("replay-3"))
+    uploads = [c for c in rig.stand_in_calls() if c.startswith(("SetOverlayTexture ", "SetOverlayRaw "))]
+    expect(not os.path.exists(strip), "the replay ended before it could be watched; make the history longer")
+    expect(shots[1] != shots[2], "the window shows the same picture while the journals replay")
+    expect(uploads == [], "panels were uploaded during the replay: %s" % uploads[:3])
+    rig.wait_panels()
     rig.close()
 
 
@@ -448,7 +568,8 @@ def case_ctrl_c(rig):
 
 CASES = {"starts": case_starts, "single_instance": case_single_instance, "keys": case_keys,
          "placement": case_placement, "screenshot": case_screenshot, "selftest": case_selftest,
-         "ctrl_c": case_ctrl_c}
+         "ctrl_c": case_ctrl_c, "single_instance_starting": case_single_instance_starting,
+         "update_handoff": case_update_handoff, "replay_window": case_replay_window}
 
 
 def add_bench_args(ap, name):
@@ -560,6 +681,8 @@ def main():
     ap.add_argument("--demo", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--tree", help="the windows-tests build tree (for the case that runs it as scripts/run does)")
+    ap.add_argument("--history", default=os.path.join(ROOT, "..", "shared", "data", "journals-real"),
+                    help="real journals, for the cases with years of history")
     args = ap.parse_args()
     code = run_rig(args, args.case, CASES[args.case])
     if code == 0:
