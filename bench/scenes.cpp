@@ -1,7 +1,10 @@
 #include "scenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <iterator>
 
@@ -248,6 +251,68 @@ ui::ControlView controlView(double scale, bool planner, bool smallest, ed::State
     v.State = &s;
   }
   return v;
+}
+
+std::unique_ptr<ed::State> realEvening(const char* language) {
+  const std::string path = std::string(OSTREVANE_LANGUAGE_JOURNALS) + "/" + language + ".log";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "no journal %s\n", path.c_str());
+    std::abort();
+  }
+  auto s = ed::NewState();
+  // Lines of the event "Status" are the status snapshot's content.
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    if (line.find("\"event\":\"Status\"") != std::string::npos) {
+      ed::ApplyStatus(*s, line);
+    } else {
+      ed::ApplyLine(*s, line);
+    }
+  }
+  return s;
+}
+
+ui::VROptions eveningOptions() {
+  ui::VROptions o = vrOptions();
+  o.Now = *base::ParseRfc3339("2025-06-01T11:10:00Z");
+  return o;
+}
+
+std::vector<std::pair<int, int>> passPictures(ed::State& s, const ui::VROptions& o) {
+  std::vector<std::pair<int, int>> sizes;
+  for (int kind = 0; kind < ui::kPanelScreen; ++kind) {
+    const std::optional<gfx::Image> img = ui::RenderVRPanel(kind, s, ui::kContextExploration, fonts(), o);
+    if (img) sizes.emplace_back(img->Width, img->Height);
+  }
+  return sizes;
+}
+
+PassFloor::PassFloor(std::vector<std::pair<int, int>> pictures) : pictures_(std::move(pictures)) {
+  std::vector<std::size_t> sizes;
+  for (auto [w, h] : pictures_) {
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+    auto it = std::find(sizes.begin(), sizes.end(), bytes);
+    blockOf_.push_back(std::size_t(it - sizes.begin()));
+    if (it == sizes.end()) {
+      sizes.push_back(bytes);
+      blocks_.emplace_back(bytes, 1);
+    }
+  }
+}
+
+void PassFloor::Write() {
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    std::vector<std::uint8_t>& block = blocks_[blockOf_[i]];
+    std::memset(block.data(), int(i & 0xFF), block.size());
+    asm volatile("" : : "g"(block.data()) : "memory");
+  }
+}
+
+std::size_t PassFloor::Bytes() const {
+  std::size_t n = 0;
+  for (std::size_t b : blockOf_) n += blocks_[b].size();
+  return n;
 }
 
 std::vector<std::string> realJournals() {

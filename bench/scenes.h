@@ -3,8 +3,11 @@
 // warm panel loop, a control-window view, and the real journals held in memory. Shared by
 // the Google Benchmark programs and by the cost run that also builds for Windows.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/time.h"
@@ -43,6 +46,31 @@ ui::VROptions vrOptions();
 // preview, or the planner with four pins and a search (which reads s); or the same in the
 // smallest window, 984 × 660, which is drawn smaller to hold the panel list.
 ui::ControlView controlView(double scale, bool planner, bool smallest, ed::State& s);
+
+// One real evening as a game client set to the language ("en", "ru") wrote it
+// (journals-languages/<language>.log: a log-in, a jump, exobiology sampling, a fight, missions,
+// mining and a colonisation depot), applied as the watcher hands its lines and status
+// snapshots over. A journal that is missing ends the program.
+std::unique_ptr<ed::State> realEvening(const char* language);
+// The options of a render pass at the end of that evening, with both lookups warm.
+ui::VROptions eveningOptions();
+
+// The sizes of the pictures a render pass of every panel kind but the screen makes from s,
+// in drawing order (width, height in pixels).
+std::vector<std::pair<int, int>> passPictures(ed::State& s, const ui::VROptions& o);
+// The floor of a render pass: the bytes of its pictures written once, a memset of each, into
+// one block per picture size as the pixel store hands the pass's pictures the same blocks.
+class PassFloor {
+ public:
+  explicit PassFloor(std::vector<std::pair<int, int>> pictures);
+  void Write();
+  std::size_t Bytes() const;
+
+ private:
+  std::vector<std::pair<int, int>> pictures_;
+  std::vector<std::vector<std::uint8_t>> blocks_;  // by picture size
+  std::vector<std::size_t> blockOf_;               // by picture
+};
 
 // The real journals, oldest first, each read whole; empty when the folder is absent.
 std::vector<std::string> realJournals();
