@@ -275,14 +275,13 @@ void hatch(Canvas& c, Rect r, double step, double bar, Color color) {
   auto clampX = [&](double v) { return std::clamp(v, x, x + w); };
   // The stripes lie at a few sub-pixel places only: each is filled as Poly fills it, from
   // the coverage kept for its place.
-  Polygon px(4);
   for (double g = x - h; g < x + w; g += step) {
     const P quad[4] = {{clampX(g + h), y}, {clampX(g + h + bar), y},
                        {clampX(g + bar), y + h}, {clampX(g), y + h}};
     const bool thinTop = quad[1].X - quad[0].X < 0.05;
     const bool thinBottom = quad[2].X - quad[3].X < 0.05;
     if (thinTop && thinBottom) continue;
-    for (int i = 0; i < 4; ++i) px[i] = {quad[i].X * c.S, quad[i].Y * c.S};
+    Polygon px = scaled(quad, c.S);
     orient(px, Orientation::Positive);
     fillRepeated(c.Img, px, color);
   }
