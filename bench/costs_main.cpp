@@ -8,11 +8,11 @@
 //   costs [--only TEXT] [--round-seconds S] [--rounds N] [--serve]
 //
 // prints one line per timing: name, median ms per run, fastest and slowest round, runs per
-// round (tab-separated), then each render pass as a multiple of its floor (the same pictures'
-// bytes written once by memset, timed in the same run). With --serve it first lists the names, then reads names from
-// standard input and times each as it comes: bench/costs.py keeps the native and the
-// Windows program open and asks them in turns, one timing at a time, so that both meet the
-// same load of a shared machine.
+// round (tab-separated), then each render pass as a multiple of its floor (each of the
+// pictures a pass just drew written once more by memset, timed in the same run). With
+// --serve it first lists the names, then reads names from standard input and times each as
+// it comes: bench/costs.py keeps the native and the Windows program open and asks them in
+// turns, one timing at a time, so that both meet the same load of a shared machine.
 
 #include <algorithm>
 #include <cstdint>
@@ -66,18 +66,24 @@ struct scene {
   ui::VROptions options;
 };
 
-// The render pass of a scene and its floor (a memset of as many bytes as its pictures hold).
+// The render pass of a scene, its pictures held until the pass ends as the panel loop holds
+// them, and its floor: each of the pictures a pass just drew (drawn untimed before each run)
+// written once more by memset.
 void addPass(std::vector<entry>& out, const scene& sc) {
   const std::string of = sc.name.empty() ? "" : ", " + sc.name;
   const std::string floorName = "render pass floor" + of + " (memset of its pictures)";
   out.push_back({"render pass" + of + " (12 panels)",
-                 whole([&state = *sc.state, o = sc.options] {
-                   for (int kind = 0; kind < ui::kPanelScreen; ++kind)
-                     keep(ui::RenderVRPanel(kind, state, ui::kContextExploration, fonts(), o)->Pix.data());
-                 }),
-                 floorName});
-  auto floor = std::make_shared<PassFloor>(passPictures(*sc.state, sc.options));
-  out.push_back({floorName, whole([floor] { floor->Write(); })});
+                 whole([&state = *sc.state, o = sc.options] { keep(drawPass(state, o).data()); }), floorName});
+  out.push_back({floorName, [&state = *sc.state, o = sc.options](std::int64_t n) {
+                   Clock::duration written{};
+                   for (std::int64_t i = 0; i < n; ++i) {
+                     std::vector<gfx::Image> pictures = drawPass(state, o);
+                     const Clock::time_point start = Clock::now();
+                     writeFloor(pictures);
+                     written += Clock::now() - start;
+                   }
+                   return std::chrono::duration<double>(written).count();
+                 }});
 }
 
 std::vector<entry> entries(const std::vector<scene>& scenes, const std::vector<std::string>& journals) {

@@ -93,8 +93,9 @@ BENCHMARK(BM_RenderVRPanel)
 
 // The whole pass the panel loop draws: every panel kind that renders (the strip and the eleven
 // framed panels), from the busy state or from a real evening in English or in Russian (whose
-// names take the fallback faces' letters), reported as ms per pass beside its floor: the same
-// pictures' bytes written once by memset, timed in turns with the pass.
+// names take the fallback faces' letters), each picture held until the pass ends as the panel
+// loop holds them, reported as ms per pass beside its floor: each of the pictures the pass
+// just drew written once more by memset, timed in turns with the pass.
 void BM_RenderVRPass(benchmark::State& state) {
   const int scene = int(state.range(0));
   std::unique_ptr<ed::State> s;
@@ -110,19 +111,17 @@ void BM_RenderVRPass(benchmark::State& state) {
   gfx::DrawLog log;
   for (int kind = 0; kind < kPanelScreen; ++kind)
     vrRender(kind, *s, kContextExploration, fonts(), o, &log);
-  bench::PassFloor floor(bench::passPictures(*s, o));
   using Clock = std::chrono::steady_clock;
   Clock::duration passes{}, floors{};
+  std::size_t bytes = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    for (int kind = 0; kind < kPanelScreen; ++kind) {
-      auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
-      benchmark::DoNotOptimize(img->Pix.data());
-    }
+    std::vector<gfx::Image> pictures = bench::drawPass(*s, o);
     const auto drawn = Clock::now();
-    floor.Write();
+    bench::writeFloor(pictures);
     floors += Clock::now() - drawn;
     passes += drawn - start;
+    bytes = bench::bytesOf(pictures);
   }
   const double n = double(state.iterations());
   const double passMs = std::chrono::duration<double, std::milli>(passes).count() / n;
@@ -130,7 +129,7 @@ void BM_RenderVRPass(benchmark::State& state) {
   state.counters["ms/pass"] = passMs;
   state.counters["floor ms"] = floorMs;
   state.counters["x floor"] = passMs / floorMs;
-  state.counters["MB"] = double(floor.Bytes()) / 1e6;
+  state.counters["MB"] = double(bytes) / 1e6;
   state.counters["glyphs/s"] =
       benchmark::Counter(double(glyphsIn(log)), benchmark::Counter::kIsIterationInvariantRate);
 }

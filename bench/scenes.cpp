@@ -1,12 +1,12 @@
 #include "scenes.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "ed/gamefiles.h"
 #include "base/utf.h"
@@ -279,39 +279,27 @@ ui::VROptions eveningOptions() {
   return o;
 }
 
-std::vector<std::pair<int, int>> passPictures(ed::State& s, const ui::VROptions& o) {
-  std::vector<std::pair<int, int>> sizes;
+std::vector<gfx::Image> drawPass(ed::State& s, const ui::VROptions& o) {
+  std::vector<gfx::Image> pictures;
+  pictures.reserve(ui::kPanelScreen);
   for (int kind = 0; kind < ui::kPanelScreen; ++kind) {
-    const std::optional<gfx::Image> img = ui::RenderVRPanel(kind, s, ui::kContextExploration, fonts(), o);
-    if (img) sizes.emplace_back(img->Width, img->Height);
+    if (std::optional<gfx::Image> img = ui::RenderVRPanel(kind, s, ui::kContextExploration, fonts(), o))
+      pictures.push_back(std::move(*img));
   }
-  return sizes;
+  return pictures;
 }
 
-PassFloor::PassFloor(std::vector<std::pair<int, int>> pictures) : pictures_(std::move(pictures)) {
-  std::vector<std::size_t> sizes;
-  for (auto [w, h] : pictures_) {
-    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
-    auto it = std::find(sizes.begin(), sizes.end(), bytes);
-    blockOf_.push_back(std::size_t(it - sizes.begin()));
-    if (it == sizes.end()) {
-      sizes.push_back(bytes);
-      blocks_.emplace_back(bytes, 1);
-    }
+void writeFloor(std::vector<gfx::Image>& pictures) {
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    gfx::PixelBytes& pix = pictures[i].Pix;
+    std::memset(pix.data(), int(i & 0xFF), pix.size());
+    asm volatile("" : : "g"(pix.data()) : "memory");
   }
 }
 
-void PassFloor::Write() {
-  for (std::size_t i = 0; i < pictures_.size(); ++i) {
-    std::vector<std::uint8_t>& block = blocks_[blockOf_[i]];
-    std::memset(block.data(), int(i & 0xFF), block.size());
-    asm volatile("" : : "g"(block.data()) : "memory");
-  }
-}
-
-std::size_t PassFloor::Bytes() const {
+std::size_t bytesOf(const std::vector<gfx::Image>& pictures) {
   std::size_t n = 0;
-  for (std::size_t b : blockOf_) n += blocks_[b].size();
+  for (const gfx::Image& p : pictures) n += p.Pix.size();
   return n;
 }
 

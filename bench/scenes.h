@@ -4,15 +4,14 @@
 // the Google Benchmark programs and by the cost run that also builds for Windows.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/time.h"
 #include "ed/pins.h"
 #include "ed/state.h"
+#include "gfx/image.h"
 #include "ui/control.h"
 #include "ui/panels.h"
 
@@ -55,22 +54,13 @@ std::unique_ptr<ed::State> realEvening(const char* language);
 // The options of a render pass at the end of that evening, with both lookups warm.
 ui::VROptions eveningOptions();
 
-// The sizes of the pictures a render pass of every panel kind but the screen makes from s,
-// in drawing order (width, height in pixels).
-std::vector<std::pair<int, int>> passPictures(ed::State& s, const ui::VROptions& o);
-// The floor of a render pass: the bytes of its pictures written once, a memset of each, into
-// one block per picture size as the pixel store hands the pass's pictures the same blocks.
-class PassFloor {
- public:
-  explicit PassFloor(std::vector<std::pair<int, int>> pictures);
-  void Write();
-  std::size_t Bytes() const;
-
- private:
-  std::vector<std::pair<int, int>> pictures_;
-  std::vector<std::vector<std::uint8_t>> blocks_;  // by picture size
-  std::vector<std::size_t> blockOf_;               // by picture
-};
+// A render pass of every panel kind but the screen from s, in drawing order, each picture
+// held until the pass ends as the panel loop holds them until they are uploaded.
+std::vector<gfx::Image> drawPass(ed::State& s, const ui::VROptions& o);
+// The floor of a render pass: each of its pictures' own bytes written once, a memset of each.
+void writeFloor(std::vector<gfx::Image>& pictures);
+// The bytes of a pass's pictures.
+std::size_t bytesOf(const std::vector<gfx::Image>& pictures);
 
 // The real journals, oldest first, each read whole; empty when the folder is absent.
 std::vector<std::string> realJournals();
