@@ -6,7 +6,7 @@ one with the product's flags for Windows (the `windows` preset's Release build, 
 benchmarks on), keeps both open and times each piece in turns, native and Windows back to
 back, so that the load of a shared machine falls on both alike; for each timing it prints
 the native and the Wine milliseconds, the median of the ratios of the turns, and each
-turn's ratio (their spread):
+turn's ratio (their spread), and at the end each render pass as a multiple of its floor:
 
   taskset -c 2-7 bench/costs.py [--turns 9] [--only TEXT] [--no-build]
 
@@ -95,6 +95,7 @@ def main():
     wine = Program(["wine", os.path.abspath(args.windows_program)] + flags, env)
     names = [n for n in native.names if n in wine.names]
 
+    medians = {}
     width = max(len(n) for n in names)
     print("%-*s  %9s  %9s  %6s  %s" % (width, "timing (ms per run, median of turns)", "native", "Wine", "ratio",
                                        "ratio per turn"), flush=True)
@@ -109,9 +110,17 @@ def main():
                 win.append(wine.time(n))
                 nat.append(native.time(n))
         ratios = [w / r for r, w in zip(nat, win)]
+        medians[n] = (statistics.median(nat), statistics.median(win))
         print("%-*s  %9.3f  %9.3f  %6.2f  %s" % (width, n, statistics.median(nat), statistics.median(win),
                                                  statistics.median(ratios), " ".join("%.2f" % q for q in ratios)),
               flush=True)
+    # Each render pass as a multiple of its floor (its pictures' bytes written once by memset),
+    # in the same build and run.
+    for n in names:
+        floor = n.replace("render pass", "render pass floor", 1).replace(" (12 panels)", " (memset of its pictures)")
+        if floor != n and n in medians and floor in medians:
+            print("%-*s  %9.2f  %9.2f" % (width, n + " / floor", medians[n][0] / medians[floor][0],
+                                          medians[n][1] / medians[floor][1]), flush=True)
     native.close()
     wine.close()
     subprocess.run(["wineserver", "-k"], env=env, check=False)

@@ -1,5 +1,6 @@
 // The program's own costs, measured alike in the native build and in the Windows build
-// (run under Wine): the render pass of the panel loop, the control window's paint and the
+// (run under Wine): the render pass of the panel loop (from the busy state and from a real
+// evening in English and in Russian, each beside its floor), the control window's paint and the
 // start-up replay of the real journals from memory, then the pieces under them (single
 // panels, the panel background, and the C runtime's memset, memcpy and allocator on the
 // sizes the pictures have). No file is read inside a timed part.
@@ -7,10 +8,11 @@
 //   costs [--only TEXT] [--round-seconds S] [--rounds N] [--serve]
 //
 // prints one line per timing: name, median ms per run, fastest and slowest round, runs per
-// round (tab-separated). With --serve it first lists the names, then reads names from
-// standard input and times each as it comes: bench/costs.py keeps the native and the
-// Windows program open and asks them in turns, one timing at a time, so that both meet the
-// same load of a shared machine.
+// round (tab-separated), then each render pass as a multiple of its floor (each of the
+// pictures a pass just drew written once more by memset, timed in the same run). With
+// --serve it first lists the names, then reads names from standard input and times each as
+// it comes: bench/costs.py keeps the native and the Windows program open and asks them in
+// turns, one timing at a time, so that both meet the same load of a shared machine.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ed/state.h"
@@ -53,16 +56,42 @@ struct options {
 struct entry {
   std::string name;
   Runs runs;
+  std::string floor;  // a render pass's: the name of its floor's timing
 };
 
-std::vector<entry> entries(ed::State& busy, const std::vector<std::string>& journals) {
-  std::vector<entry> out;
-  const ui::VROptions o = vrOptions();
+// A state to draw every panel of, with the options of its render pass.
+struct scene {
+  std::string name;  // empty for the busy state
+  ed::State* state;
+  ui::VROptions options;
+};
 
-  out.push_back({"render pass (12 panels)", whole([&busy, o] {
-                   for (int kind = 0; kind < ui::kPanelScreen; ++kind)
-                     keep(ui::RenderVRPanel(kind, busy, ui::kContextExploration, fonts(), o)->Pix.data());
-                 })});
+// The render pass of a scene, its pictures held until the pass ends as the panel loop holds
+// them, and its floor: each of the pictures a pass just drew (drawn untimed before each run)
+// written once more by memset.
+void addPass(std::vector<entry>& out, const scene& sc) {
+  const std::string of = sc.name.empty() ? "" : ", " + sc.name;
+  const std::string floorName = "render pass floor" + of + " (memset of its pictures)";
+  out.push_back({"render pass" + of + " (12 panels)",
+                 whole([&state = *sc.state, o = sc.options] { keep(drawPass(state, o).data()); }), floorName});
+  out.push_back({floorName, [&state = *sc.state, o = sc.options](std::int64_t n) {
+                   Clock::duration written{};
+                   for (std::int64_t i = 0; i < n; ++i) {
+                     std::vector<gfx::Image> pictures = drawPass(state, o);
+                     const Clock::time_point start = Clock::now();
+                     writeFloor(pictures);
+                     written += Clock::now() - start;
+                   }
+                   return std::chrono::duration<double>(written).count();
+                 }});
+}
+
+std::vector<entry> entries(const std::vector<scene>& scenes, const std::vector<std::string>& journals) {
+  std::vector<entry> out;
+  ed::State& busy = *scenes.front().state;
+  const ui::VROptions o = scenes.front().options;
+
+  for (const scene& sc : scenes) addPass(out, sc);
   for (bool planner : {false, true}) {
     for (int percent : {100, 175}) {
       const ui::ControlView view = controlView(percent / 100.0, planner, false, busy);
@@ -162,18 +191,36 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<ed::State> busy = bench::busyState();
   bench::busyActivity(*busy);
+  std::unique_ptr<ed::State> english = bench::realEvening("en"), russian = bench::realEvening("ru");
+  const std::vector<bench::scene> scenes = {{"", busy.get(), bench::vrOptions()},
+                                            {"real evening en", english.get(), bench::eveningOptions()},
+                                            {"real evening ru", russian.get(), bench::eveningOptions()}};
   // Read only when the replay is timed: reading them is no part of any timing.
   const bool replay = std::string_view(bench::kReplayName).find(o->only) != std::string_view::npos;
   const std::vector<std::string> journals = replay ? bench::realJournals() : std::vector<std::string>{};
   if (replay && journals.empty()) std::fprintf(stderr, "no real journals: the replay is left out\n");
-  std::vector<bench::entry> all = bench::entries(*busy, journals);
+  std::vector<bench::entry> all = bench::entries(scenes, journals);
   std::erase_if(all, [&](const bench::entry& e) { return e.name.find(o->only) == std::string::npos; });
   auto time = [&](const bench::entry& e) {
     std::printf("%s\n", bench::formatTiming(bench::measure(e.name, e.runs, o->roundSeconds, o->rounds)).c_str());
     std::fflush(stdout);
   };
   if (!o->serve) {
-    for (const bench::entry& e : all) time(e);
+    std::vector<bench::Timing> timings;
+    for (const bench::entry& e : all) {
+      timings.push_back(bench::measure(e.name, e.runs, o->roundSeconds, o->rounds));
+      std::printf("%s\n", bench::formatTiming(timings.back()).c_str());
+      std::fflush(stdout);
+    }
+    // Each render pass as a multiple of its floor, when both were timed.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      auto floor = std::find_if(all.begin(), all.end(), [&](const bench::entry& e) {
+        return !all[i].floor.empty() && e.name == all[i].floor;
+      });
+      if (floor != all.end())
+        std::printf("%s / floor\t%.2f\n", all[i].name.c_str(),
+                    timings[i].Ms / timings[std::size_t(floor - all.begin())].Ms);
+    }
     return 0;
   }
   for (const bench::entry& e : all) std::printf("%s\n", e.name.c_str());

@@ -1,6 +1,7 @@
 // Drawing costs at VR scale (1.4 pixels per unit): whole pictures as the program draws them
-// (the window icon and the VR panels from a busy state, and the control window at its own
-// scales), and the rasteriser alone on large and small polygons, strokes and text. Pictures
+// (the window icon, the VR panels from a busy state, the whole pass also from a real evening
+// and beside its floor, and the control window at its own scales), and the rasteriser alone
+// on large and small polygons, strokes and text. Pictures
 // report ms per picture and the glyphs they draw per second; the rasteriser reports pixels,
 // polygons or glyphs per second.
 
@@ -91,25 +92,48 @@ BENCHMARK(BM_RenderVRPanel)
     ->Unit(benchmark::kMillisecond);
 
 // The whole pass the panel loop draws: every panel kind that renders (the strip and the eleven
-// framed panels) from the busy state, reported as ms per pass.
+// framed panels), from the busy state or from a real evening in English or in Russian (whose
+// names take the fallback faces' letters), each picture held until the pass ends as the panel
+// loop holds them, reported as ms per pass beside its floor: each of the pictures the pass
+// just drew written once more by memset, timed in turns with the pass.
 void BM_RenderVRPass(benchmark::State& state) {
-  auto s = busyState();
-  busyActivity(*s);
-  const VROptions o = vrOptions();
+  const int scene = int(state.range(0));
+  std::unique_ptr<ed::State> s;
+  VROptions o;
+  if (scene == 0) {
+    s = busyState();
+    busyActivity(*s);
+    o = vrOptions();
+  } else {
+    s = bench::realEvening(scene == 1 ? "en" : "ru");
+    o = bench::eveningOptions();
+  }
   gfx::DrawLog log;
   for (int kind = 0; kind < kPanelScreen; ++kind)
     vrRender(kind, *s, kContextExploration, fonts(), o, &log);
-  timePictures(
-      state, glyphsIn(log),
-      [&] {
-        for (int kind = 0; kind < kPanelScreen; ++kind) {
-          auto img = RenderVRPanel(kind, *s, kContextExploration, fonts(), o);
-          benchmark::DoNotOptimize(img->Pix.data());
-        }
-      },
-      "ms/pass");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration passes{}, floors{};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::vector<gfx::Image> pictures = bench::drawPass(*s, o);
+    const auto drawn = Clock::now();
+    bench::writeFloor(pictures);
+    floors += Clock::now() - drawn;
+    passes += drawn - start;
+    bytes = bench::bytesOf(pictures);
+  }
+  const double n = double(state.iterations());
+  const double passMs = std::chrono::duration<double, std::milli>(passes).count() / n;
+  const double floorMs = std::chrono::duration<double, std::milli>(floors).count() / n;
+  state.counters["ms/pass"] = passMs;
+  state.counters["floor ms"] = floorMs;
+  state.counters["x floor"] = passMs / floorMs;
+  state.counters["MB"] = double(bytes) / 1e6;
+  state.counters["glyphs/s"] =
+      benchmark::Counter(double(glyphsIn(log)), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_RenderVRPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderVRPass)->Arg(0)->Arg(1)->Arg(2)->ArgName("busy0_en1_ru2")->Unit(benchmark::kMillisecond);
 
 // The panel background alone: the dark fill, 118 scan lines and the two bands.
 void BM_VRCanvas(benchmark::State& state) {

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "ed/gamefiles.h"
 #include "base/utf.h"
@@ -248,6 +251,56 @@ ui::ControlView controlView(double scale, bool planner, bool smallest, ed::State
     v.State = &s;
   }
   return v;
+}
+
+std::unique_ptr<ed::State> realEvening(const char* language) {
+  const std::string path = std::string(OSTREVANE_LANGUAGE_JOURNALS) + "/" + language + ".log";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "no journal %s\n", path.c_str());
+    std::abort();
+  }
+  auto s = ed::NewState();
+  // Lines of the event "Status" are the status snapshot's content.
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    if (line.find("\"event\":\"Status\"") != std::string::npos) {
+      ed::ApplyStatus(*s, line);
+    } else {
+      ed::ApplyLine(*s, line);
+    }
+  }
+  return s;
+}
+
+ui::VROptions eveningOptions() {
+  ui::VROptions o = vrOptions();
+  o.Now = *base::ParseRfc3339("2025-06-01T11:10:00Z");
+  return o;
+}
+
+std::vector<gfx::Image> drawPass(ed::State& s, const ui::VROptions& o) {
+  std::vector<gfx::Image> pictures;
+  pictures.reserve(ui::kPanelScreen);
+  for (int kind = 0; kind < ui::kPanelScreen; ++kind) {
+    if (std::optional<gfx::Image> img = ui::RenderVRPanel(kind, s, ui::kContextExploration, fonts(), o))
+      pictures.push_back(std::move(*img));
+  }
+  return pictures;
+}
+
+void writeFloor(std::vector<gfx::Image>& pictures) {
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    gfx::PixelBytes& pix = pictures[i].Pix;
+    std::memset(pix.data(), int(i & 0xFF), pix.size());
+    asm volatile("" : : "g"(pix.data()) : "memory");
+  }
+}
+
+std::size_t bytesOf(const std::vector<gfx::Image>& pictures) {
+  std::size_t n = 0;
+  for (const gfx::Image& p : pictures) n += p.Pix.size();
+  return n;
 }
 
 std::vector<std::string> realJournals() {

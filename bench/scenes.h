@@ -3,6 +3,7 @@
 // warm panel loop, a control-window view, and the real journals held in memory. Shared by
 // the Google Benchmark programs and by the cost run that also builds for Windows.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/time.h"
 #include "ed/pins.h"
 #include "ed/state.h"
+#include "gfx/image.h"
 #include "ui/control.h"
 #include "ui/panels.h"
 
@@ -43,6 +45,22 @@ ui::VROptions vrOptions();
 // preview, or the planner with four pins and a search (which reads s); or the same in the
 // smallest window, 984 × 660, which is drawn smaller to hold the panel list.
 ui::ControlView controlView(double scale, bool planner, bool smallest, ed::State& s);
+
+// One real evening as a game client set to the language ("en", "ru") wrote it
+// (journals-languages/<language>.log: a log-in, a jump, exobiology sampling, a fight, missions,
+// mining and a colonisation depot), applied as the watcher hands its lines and status
+// snapshots over. A journal that is missing ends the program.
+std::unique_ptr<ed::State> realEvening(const char* language);
+// The options of a render pass at the end of that evening, with both lookups warm.
+ui::VROptions eveningOptions();
+
+// A render pass of every panel kind but the screen from s, in drawing order, each picture
+// held until the pass ends as the panel loop holds them until they are uploaded.
+std::vector<gfx::Image> drawPass(ed::State& s, const ui::VROptions& o);
+// The floor of a render pass: each of its pictures' own bytes written once, a memset of each.
+void writeFloor(std::vector<gfx::Image>& pictures);
+// The bytes of a pass's pictures.
+std::size_t bytesOf(const std::vector<gfx::Image>& pictures);
 
 // The real journals, oldest first, each read whole; empty when the folder is absent.
 std::vector<std::string> realJournals();

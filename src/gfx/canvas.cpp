@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -148,33 +147,53 @@ Canvas NewBandedCanvas(const Fonts* fonts, double w, double h, double s,
     c.Img = Image::Transparent(pw, ph);
     return c;
   }
-  // Each row's key: the columns and colours of the bands over it, in drawing order. Rows of
-  // one key come out alike, so each is drawn once, on a row of its own, and then copied.
-  std::vector<std::string> keys(static_cast<std::size_t>(ph));
+  // Bands that paint alike (the same columns in the same colour) share a look, and a row's
+  // kind is the sequence of looks drawn over it: rows of one kind come out alike, so each kind
+  // is drawn once, on a row of its own, and copied into the rows of that kind. A kind is the
+  // kind before plus one look; kinds[0] is the bare row.
+  struct Look {
+    int x0, x1;
+    Color ink;
+  };
+  std::vector<Look> looks;
+  std::vector<int> lookOf(boxes.size(), -1);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (!boxes[i]) continue;
-    const struct {
-      int x0, x1;
-      Color ink;
-    } look{boxes[i]->x0, boxes[i]->x1, bands[i].Ink};
-    for (int y = boxes[i]->y0; y < boxes[i]->y1; ++y)
-      keys[y].append(reinterpret_cast<const char*>(&look), sizeof look);
+    const Look look{boxes[i]->x0, boxes[i]->x1, bands[i].Ink};
+    auto same = std::find_if(looks.begin(), looks.end(), [&](const Look& l) {
+      return l.x0 == look.x0 && l.x1 == look.x1 && l.ink == look.ink;
+    });
+    lookOf[i] = int(same - looks.begin());
+    if (same == looks.end()) looks.push_back(look);
   }
-  std::unordered_map<std::string, PixelBytes> rows;
-  c.Img.Width = pw;
-  c.Img.Height = ph;
-  c.Img.Pix.reserve(std::size_t(pw) * std::size_t(ph) * 4);
-  for (int y = 0; y < ph; ++y) {
-    auto [at, fresh] = rows.try_emplace(keys[y]);
-    if (fresh) {
-      Image row = Image::Transparent(pw, 1);
-      for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i] && boxes[i]->y0 <= y && y < boxes[i]->y1)
-          paintRow(row, boxes[i]->x0, boxes[i]->x1, 0, bands[i].Ink);
-      at->second = std::move(row.Pix);
+  struct Kind {
+    int before, look;
+  };
+  std::vector<Kind> kinds{{-1, -1}};
+  const std::size_t lookCount = std::max<std::size_t>(1, looks.size());
+  std::vector<int> next(lookCount, -1);  // by kind·lookCount + look: the kind it makes
+  std::vector<int> rowKind(static_cast<std::size_t>(ph), 0);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i]) continue;
+    for (int y = boxes[i]->y0; y < boxes[i]->y1; ++y) {
+      const std::size_t at = std::size_t(rowKind[y]) * lookCount + std::size_t(lookOf[i]);
+      if (next[at] < 0) {
+        next[at] = int(kinds.size());
+        kinds.push_back({rowKind[y], lookOf[i]});
+        next.resize(kinds.size() * lookCount, -1);
+      }
+      rowKind[y] = next[at];
     }
-    c.Img.Pix.insert(c.Img.Pix.end(), at->second.begin(), at->second.end());
   }
+  const std::size_t stride = std::size_t(pw) * 4;
+  Image rows = Image::Transparent(pw, int(kinds.size()));
+  for (std::size_t k = 1; k < kinds.size(); ++k) {
+    std::memcpy(rows.At(0, int(k)), rows.At(0, kinds[k].before), stride);
+    const Look& look = looks[std::size_t(kinds[k].look)];
+    paintRow(rows, look.x0, look.x1, int(k), look.ink);
+  }
+  c.Img = Image::Unwritten(pw, ph);
+  for (int y = 0; y < ph; ++y) std::memcpy(c.Img.At(0, y), rows.At(0, rowKind[y]), stride);
   return c;
 }
 
@@ -254,13 +273,17 @@ void hatch(Canvas& c, Rect r, double step, double bar, Color color) {
   if (!(step > 0) || !std::isfinite(step) || !std::isfinite(r.X + r.Y + r.W + r.H)) return;
   const double x = r.X, y = r.Y, w = r.W, h = r.H;
   auto clampX = [&](double v) { return std::clamp(v, x, x + w); };
+  // The stripes lie at a few sub-pixel places only: each is filled as Poly fills it, from
+  // the coverage kept for its place.
   for (double g = x - h; g < x + w; g += step) {
     const P quad[4] = {{clampX(g + h), y}, {clampX(g + h + bar), y},
                        {clampX(g + bar), y + h}, {clampX(g), y + h}};
     const bool thinTop = quad[1].X - quad[0].X < 0.05;
     const bool thinBottom = quad[2].X - quad[3].X < 0.05;
     if (thinTop && thinBottom) continue;
-    polyUnits(c, quad, color);
+    Polygon px = scaled(quad, c.S);
+    orient(px, Orientation::Positive);
+    fillRepeated(c.Img, px, color);
   }
 }
 

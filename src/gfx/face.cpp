@@ -32,6 +32,7 @@ struct FaceKeyHash {
 std::unordered_map<FaceKey, std::unique_ptr<SizedFace>, FaceKeyHash> faceCache;
 // The cells of every sized face's masks, cached or not.
 std::size_t maskBytes = 0;
+std::uint64_t drops = 0;  // calls of DropMasks
 
 int faceKey(double px) {
   const double key = base::RoundHalfAwayFromZero(4 * px);
@@ -93,7 +94,9 @@ SizedFace::SizedFace(const Font& font, int key, Hinting hinting)
 SizedFace::~SizedFace() { maskBytes -= maskBytes_; }
 
 void SizedFace::DropMasks() {
+  ++drops;
   masks_.clear();
+  maskIndex_.Clear();
   maskBytes -= maskBytes_;
   maskBytes_ = 0;
   if (fallback_) fallback_->DropMasks();
@@ -114,12 +117,21 @@ int SizedFace::Glyph(char32_t r) {
   return g;
 }
 
-Letter SizedFace::LetterOf(char32_t r) {
-  if (const int g = Glyph(r); g != 0) return {this, g};
-  if (SizedFace* other = fallback()) {
-    if (const int g = other->Glyph(r); g != 0) return {other, g};
+Letter SizedFace::findLetter(char32_t r) {
+  Letter l{this, kBoxGlyph, 0};
+  if (const int g = Glyph(r); g != 0) {
+    l.Glyph = g;
+  } else if (SizedFace* other = fallback()) {
+    if (const int og = other->Glyph(r); og != 0) l = {other, og, 0};
   }
-  return {this, kBoxGlyph};
+  l.Advance = l.Face->Advance(l.Glyph);
+  const std::size_t page = r >> 8;
+  if (r < 0x10000) {
+    if (letterPages_.size() <= page) letterPages_.resize(page + 1);
+    if (!letterPages_[page]) letterPages_[page] = std::make_unique<LetterPage>();
+    (*letterPages_[page])[r & 0xFF] = l;
+  }
+  return l;
 }
 
 SizedFace* SizedFace::fallback() {
@@ -143,10 +155,9 @@ std::int32_t SizedFace::Advance(int glyph) {
 std::int32_t SizedFace::Kern(int left, int right) {
   if (!kerned_) return 0;
   const std::uint64_t key = std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right);
-  auto it = kerns_.find(key);
-  if (it != kerns_.end()) return it->second;
-  if (kerns_.size() >= kMaxKerns) kerns_.clear();
-  return kerns_.emplace(key, pixels64(kernUnits(font_, left, right))).first->second;
+  if (const std::int32_t* kern = kerns_.Find(key)) return *kern;
+  if (kerns_.Size() >= kMaxKerns) kerns_.Clear();
+  return kerns_.Insert(key, pixels64(kernUnits(font_, left, right)));
 }
 
 std::int32_t kerning(Letter left, Letter right) {
@@ -159,7 +170,7 @@ std::int64_t SizedFace::Measure(std::string_view text) {
   Letter prev;
   base::ForEachRune(text, [&](char32_t r) {
     const Letter l = LetterOf(r);
-    sum += kerning(prev, l) + l.Face->Advance(l.Glyph);
+    sum += kerning(prev, l) + l.Advance;
     prev = l;
   });
   return sum;
@@ -176,8 +187,7 @@ const std::vector<Polygon>& SizedFace::outline(int glyph) {
 
 const Coverage& SizedFace::Mask(int glyph, int frac64) {
   const std::uint32_t key = std::uint32_t(glyph + 1) * 64 + std::uint32_t(frac64 & 63);
-  auto it = masks_.find(key);
-  if (it != masks_.end()) return it->second;
+  if (const Coverage* const* kept = maskIndex_.Find(key)) return **kept;
   if (masks_.size() >= kMaxMasks) DropMasks();
   std::vector<Polygon> contours = outline(glyph);
   const double dx = (frac64 & 63) / 64.0;
@@ -191,21 +201,23 @@ const Coverage& SizedFace::Mask(int glyph, int frac64) {
   }
   maskBytes_ += bytes;
   maskBytes += bytes;
-  return masks_.emplace(key, cov ? std::move(*cov) : Coverage{}).first->second;
+  const Coverage& made = masks_.emplace_back(cov ? std::move(*cov) : Coverage{});
+  maskIndex_.Insert(key, &made);
+  return made;
 }
 
 std::size_t SizedFace::Bytes() const {
   // A hash map's node: the pair, the next pointer and the cached hash.
   constexpr std::size_t kNode = 2 * sizeof(void*);
-  std::size_t n = 0;
-  for (const auto& [key, cov] : masks_) n += kNode + sizeof key + sizeof cov + cov.Cells.capacity();
+  std::size_t n = maskIndex_.Bytes() + kerns_.Bytes();
+  for (const Coverage& cov : masks_) n += sizeof cov + cov.Cells.capacity();
   for (const auto& [key, contours] : outlines_) {
     n += kNode + sizeof key + sizeof contours + contours.capacity() * sizeof(Polygon);
     for (const Polygon& c : contours) n += c.capacity() * sizeof(P);
   }
-  n += kerns_.size() * (kNode + sizeof(std::uint64_t) + sizeof(std::int32_t));
+  for (const auto& page : letterPages_) n += sizeof page + (page ? sizeof(LetterPage) : 0);
   if (fallback_) n += sizeof(SizedFace) + fallback_->Bytes();
-  return n + (masks_.bucket_count() + outlines_.bucket_count() + kerns_.bucket_count()) * sizeof(void*);
+  return n + outlines_.bucket_count() * sizeof(void*);
 }
 
 SizedFace& face(const Font& font, double px) {
@@ -220,6 +232,8 @@ SizedFace& face(const Font& font, double px) {
 std::size_t cachedFaceCount() { return faceCache.size(); }
 
 std::size_t cachedMaskBytes() { return maskBytes; }
+
+std::uint64_t maskDrops() { return drops; }
 
 std::size_t cachedFaceBytes() {
   std::size_t n = 0;

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "gfx/flat_map.h"
 #include "gfx/geometry.h"
 #include "gfx/letter_box.h"
 #include "gfx/raster.h"
@@ -29,10 +31,11 @@ class SizedFace;
 inline constexpr int kBoxGlyph = -1;
 
 // One letter as drawn: a glyph of the panel face, of its fallback when the panel face lacks
-// the letter, or the panel face's box (kBoxGlyph) when neither has it.
+// the letter, or the panel face's box (kBoxGlyph) when neither has it, with its advance.
 struct Letter {
   SizedFace* Face = nullptr;
   int Glyph = 0;
+  std::int32_t Advance = 0;  // 1/64 pixel
 };
 
 class SizedFace {
@@ -47,10 +50,20 @@ class SizedFace {
   Hinting hinting() const { return hinting_; }
 
   int Glyph(char32_t r);  // 0 when the font has no glyph for r
-  bool HasGlyph(char32_t r) { return Glyph(r) != 0; }
+  bool HasGlyph(char32_t r) {
+    const Letter l = LetterOf(r);
+    return l.Face == this && l.Glyph != kBoxGlyph;
+  }
   // The letter r as drawn: from this face, else from the fallback font at the same size and
-  // hinting, else the box.
-  Letter LetterOf(char32_t r);
+  // hinting, else the box. Found once per code point and kept in a table.
+  Letter LetterOf(char32_t r) {
+    const std::size_t page = r >> 8;
+    if (page < letterPages_.size() && letterPages_[page]) {
+      const Letter& l = (*letterPages_[page])[r & 0xFF];
+      if (l.Face) return l;
+    }
+    return findLetter(r);
+  }
   std::int32_t Advance(int glyph);          // 1/64 pixel; kBoxGlyph: the box's
   std::int32_t Kern(int left, int right);   // 1/64 pixel, added between the two
   // The letters' advances plus kerning between neighbours of one face, 1/64 pixel.
@@ -67,6 +80,7 @@ class SizedFace {
 
  private:
   std::int32_t pixels64(int units) const;
+  Letter findLetter(char32_t r);  // LetterOf when the table has no entry yet
   const std::vector<Polygon>& outline(int glyph);
   const LetterBox& box();
   SizedFace* fallback();  // made when first asked for; nullptr when the font has none
@@ -78,10 +92,15 @@ class SizedFace {
   int unitsPerEm_;
   bool kerned_;
   std::array<int, 128> asciiGlyphs_;  // -1 until looked up
+  // The letters of the Basic Multilingual Plane asked for so far, in pages of 256 code points
+  // made when first needed; an entry without a face is not looked up yet.
+  using LetterPage = std::array<Letter, 256>;
+  std::vector<std::unique_ptr<LetterPage>> letterPages_;
   std::unordered_map<int, std::vector<Polygon>> outlines_;
-  std::unordered_map<std::uint32_t, Coverage> masks_;  // by (glyph + 1)·64 + frac64
-  std::size_t maskBytes_ = 0;                          // the cells of masks_
-  std::unordered_map<std::uint64_t, std::int32_t> kerns_;  // by left·2^32 + right
+  std::deque<Coverage> masks_;                // in the order they were made
+  FlatMap<const Coverage*> maskIndex_;        // by (glyph + 1)·64 + frac64: one of masks_
+  std::size_t maskBytes_ = 0;                 // the cells of masks_
+  FlatMap<std::int32_t> kerns_;               // by left·2^32 + right
   std::optional<LetterBox> box_;
   std::unique_ptr<SizedFace> fallback_;
 };
@@ -100,6 +119,9 @@ SizedFace& face(const Font& font, double px);
 inline constexpr std::size_t kMaxMaskBytes = 24 * 1024 * 1024;
 // The bytes of glyph masks that all sized faces hold now.
 std::size_t cachedMaskBytes();
+// How many times a face's masks were dropped so far: a caller that holds masks found earlier
+// tells from it whether they are still there.
+std::uint64_t maskDrops();
 
 std::size_t cachedFaceCount();
 // The bytes the cached faces hold (their masks, outlines and kerning pairs).

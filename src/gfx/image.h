@@ -14,6 +14,9 @@ struct Image {
 
   // A fully transparent picture (all bytes 0); sizes below 1 give an empty picture.
   static Image Transparent(int width, int height);
+  // A picture whose bytes are left as its block held them, for a drawing that writes every
+  // one of them before the picture is read; sizes below 1 give an empty picture.
+  static Image Unwritten(int width, int height);
 
   std::uint8_t* At(int x, int y) { return Pix.data() + (std::size_t(y) * Width + x) * 4; }
   const std::uint8_t* At(int x, int y) const {

@@ -3,9 +3,11 @@
 #include "gfx/blend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace ostrevane::gfx {
 namespace {
@@ -57,6 +59,26 @@ std::optional<Box> boxOf(std::span<const Polygon> polys) {
 struct Grid {
   int x, y, w, h;
 };
+
+// The coverage of contours kept by where they lie in their grid: the grid's size and each
+// point's coordinates inside it, as the rasteriser is handed them (bit for bit), which is all
+// the rasterised cells depend on. Dropped whole past kMaxKeptShapes or kMaxKeptCells.
+constexpr std::size_t kMaxKeptShapes = 2048;
+constexpr std::size_t kMaxKeptCells = 4 * 1024 * 1024;
+
+struct PlaceHash {
+  std::size_t operator()(const std::vector<std::uint32_t>& place) const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint32_t v : place) h = (h ^ v) * 0x100000001b3ull;
+    return std::size_t(h);
+  }
+};
+struct KeptShapes {
+  std::unordered_map<std::vector<std::uint32_t>, Coverage, PlaceHash> byPlace;
+  std::size_t cells = 0;
+  std::vector<std::uint32_t> place;  // the key being looked up
+};
+KeptShapes keptShapes;  // guarded by the drawing lock, as the scratch is
 
 // Adds the signed area that the edge (ax, ay) → (bx, by) (grid coordinates) covers to the
 // cells of rows r0..r1; row r starts at area + (r − r0)·w.
@@ -217,11 +239,37 @@ std::optional<Coverage> rasterize(std::span<const Polygon> polys) {
   return cov;
 }
 
+void fillRepeated(Image& img, const Polygon& poly, Color c) {
+  if (c.A == 0 || poly.size() < 3) return;
+  const std::span<const Polygon> polys(&poly, 1);
+  std::optional<Box> b = boxOf(polys);
+  if (!b) return;
+  if (b->x >= img.Width || b->y >= img.Height || b->x + b->w <= 0 || b->y + b->h <= 0) return;
+  std::vector<std::uint32_t>& place = keptShapes.place;
+  place.assign({std::uint32_t(b->w), std::uint32_t(b->h)});
+  for (P p : poly) {
+    place.push_back(std::bit_cast<std::uint32_t>(float(p.X - b->x)));
+    place.push_back(std::bit_cast<std::uint32_t>(float(p.Y - b->y)));
+  }
+  auto it = keptShapes.byPlace.find(place);
+  if (it == keptShapes.byPlace.end()) {
+    std::optional<Coverage> cov = rasterize(polys);
+    if (!cov) return;
+    if (keptShapes.byPlace.size() >= kMaxKeptShapes ||
+        keptShapes.cells + cov->Cells.size() > kMaxKeptCells) {
+      keptShapes.byPlace.clear();
+      keptShapes.cells = 0;
+    }
+    keptShapes.cells += cov->Cells.size();
+    it = keptShapes.byPlace.emplace(place, std::move(*cov)).first;
+  }
+  const Coverage& cov = it->second;
+  blendCoverage(img, cov, int(b->x) - cov.X, int(b->y) - cov.Y, c);
+}
+
 void blendCoverage(Image& img, const Coverage& cov, int dx, int dy, Color c) {
-  if (c.A == 0) return;
-  for (int r = 0; r < cov.H; ++r)
-    blendRow(img, cov.Cells.data() + std::size_t(r) * cov.W, 0, cov.W, cov.X + dx,
-             cov.Y + dy + r, c);
+  if (cov.Cells.empty()) return;
+  blendCells(img, cov.Cells.data(), cov.W, cov.H, cov.X + dx, cov.Y + dy, c);
 }
 
 }  // namespace ostrevane::gfx

@@ -74,6 +74,12 @@ void blendSpan(Image& img, int x0, int x1, int y, Color c);
 // than 2^24 cells. Cells outside the picture are skipped; nothing else clips.
 void fillPx(Image& img, std::span<const Polygon> polys, Color c);
 
+// fillPx of one contour that a drawing repeats at a few sub-pixel places (the stripes of a
+// hatching): the same pixels, blended from the coverage of an earlier fill of the contour at
+// the same place in its grid when one is kept. Kept coverage is a function of that place
+// alone, so it never shows an older drawing.
+void fillRepeated(Image& img, const Polygon& poly, Color c);
+
 // A shape's coverage on its own grid: cell (col, row) belongs to pixel (X + col, Y + row).
 struct Coverage {
   int X = 0, Y = 0, W = 0, H = 0;

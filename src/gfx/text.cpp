@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/format.h"
 #include "base/utf.h"
@@ -17,24 +18,48 @@ constexpr double kMaxPen = 268435456.0;  // 2^28 pixels: a pen beyond lies off a
 
 double toUnits(std::int64_t width64, double s) { return (double(width64) / 64.0) / s; }
 
-// Sum of the letters' advances without kerning (1/64 pixel) and the number of code points.
-std::int64_t advances(SizedFace& fc, std::string_view text, int& runes) {
+// The letters of a text, each found once for both its measure and its drawing. Scratch kept
+// for the process, like the rasteriser's, under the drawing lock.
+std::vector<Letter> letterScratch;
+// A letter placed on its row: its mask at its sub-pixel offset and the whole pixel it starts at.
+struct Placed {
+  Letter letter;
+  int frac64;
+  int x;
+  const Coverage* mask;
+};
+std::vector<Placed> placedScratch;
+
+const std::vector<Letter>& lettersOf(SizedFace& fc, std::string_view text) {
+  letterScratch.clear();
+  base::ForEachRune(text, [&](char32_t r) { letterScratch.push_back(fc.LetterOf(r)); });
+  return letterScratch;
+}
+
+// Sum of the letters' advances without kerning (1/64 pixel).
+std::int64_t advances(const std::vector<Letter>& letters) {
   std::int64_t sum = 0;
-  runes = 0;
-  base::ForEachRune(text, [&](char32_t r) {
-    const Letter l = fc.LetterOf(r);
-    sum += l.Face->Advance(l.Glyph);
-    ++runes;
-  });
+  for (const Letter& l : letters) sum += l.Advance;
   return sum;
 }
 
-// Blends the letter with its origin at pen64/64 pixel on the baseline row.
-void drawLetter(Image& img, Letter l, std::int64_t pen64, int baseline, Color c) {
-  const std::int64_t whole = pen64 >> 6;  // floor
-  const Coverage& mask = l.Face->Mask(l.Glyph, int(pen64 & 63));
-  if (mask.Cells.empty()) return;
-  blendCoverage(img, mask, int(whole), baseline, c);
+// The letters' advances with kerning between neighbours of one face (1/64 pixel).
+std::int64_t kernedWidth(const std::vector<Letter>& letters) {
+  std::int64_t sum = 0;
+  Letter prev;
+  for (const Letter& l : letters) {
+    sum += kerning(prev, l) + l.Advance;
+    prev = l;
+  }
+  return sum;
+}
+
+// Measure of the letters: kerned without tracking, else advances plus the tracking between
+// them.
+double widthOf(const std::vector<Letter>& letters, double s, double tracking) {
+  if (tracking == 0) return toUnits(kernedWidth(letters), s);
+  const std::size_t runes = letters.size();
+  return toUnits(advances(letters), s) + (runes > 1 ? tracking * double(runes - 1) : 0);
 }
 
 }  // namespace
@@ -43,41 +68,48 @@ double Canvas::Measure(const Font* f, std::string_view text, double size,
                        double tracking) const {
   SizedFace& fc = face(*f, size * S);
   if (tracking == 0) return toUnits(fc.Measure(text), S);
-  int runes = 0;
-  const std::int64_t sum = advances(fc, text, runes);
-  return toUnits(sum, S) + (runes > 1 ? tracking * (runes - 1) : 0);
+  return widthOf(lettersOf(fc, text), S, tracking);
 }
 
 double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, double size,
                     double x, double y, double tracking) {
-  const double w = text.empty() ? 0 : Measure(f, text, size, tracking);
+  if (text.empty()) {
+    if (Log) Log->Texts.push_back({f, size, c, align, x, y, tracking, {}, 0});
+    return 0;
+  }
+  SizedFace& fc = face(*f, size * S);
+  const std::vector<Letter>& letters = lettersOf(fc, text);
+  const double w = widthOf(letters, S, tracking);
   if (Log) Log->Texts.push_back({f, size, c, align, x, y, tracking, std::string(text), w});
-  if (text.empty() || c.A == 0) return w;
+  if (c.A == 0) return w;
   if (align == Align::Center) x -= w / 2;
   if (align == Align::Right) x -= w;
   const double penX = base::RoundHalfAwayFromZero(x * S), penY = base::RoundHalfAwayFromZero(y * S);
   const double extra = std::trunc(S * tracking * 64);
   if (!(std::fabs(penX) <= kMaxPen && std::fabs(penY) <= kMaxPen && std::fabs(extra) <= kMaxPen))
     return w;
-  SizedFace& fc = face(*f, size * S);
   std::int64_t pen64 = std::int64_t(penX) * 64;
   const int baseline = int(penY);
-  if (tracking == 0) {
-    Letter prev;
-    base::ForEachRune(text, [&](char32_t r) {
-      const Letter l = fc.LetterOf(r);
-      pen64 += kerning(prev, l);
-      drawLetter(Img, l, pen64, baseline, c);
-      pen64 += l.Face->Advance(l.Glyph);
-      prev = l;
-    });
-  } else {
-    // Each character alone, unkerned, with the tracking added after it.
-    base::ForEachRune(text, [&](char32_t r) {
-      const Letter l = fc.LetterOf(r);
-      drawLetter(Img, l, pen64, baseline, c);
-      pen64 += l.Face->Advance(l.Glyph) + std::int64_t(extra);
-    });
+  // Every letter's mask is found before any is blended, so that the look-ups and the loads of
+  // the masks' cells overlap instead of waiting one after another. Kerned without tracking;
+  // with tracking each character alone, unkerned, with the tracking added after it.
+  placedScratch.clear();
+  const std::uint64_t drops = maskDrops();
+  Letter prev;
+  for (const Letter& l : letters) {
+    if (tracking == 0) pen64 += kerning(prev, l);
+    const int frac64 = int(pen64 & 63);
+    const Coverage& mask = l.Face->Mask(l.Glyph, frac64);
+    for (std::size_t i = 0; i < mask.Cells.size(); i += 64) __builtin_prefetch(mask.Cells.data() + i);
+    placedScratch.push_back({l, frac64, int(pen64 >> 6), &mask});  // floor of the pen
+    pen64 += l.Advance + (tracking == 0 ? 0 : std::int64_t(extra));
+    prev = l;
+  }
+  // A look-up that passed the masks' budget dropped the masks found before it.
+  const bool dropped = maskDrops() != drops;
+  for (const Placed& p : placedScratch) {
+    const Coverage& mask = dropped ? p.letter.Face->Mask(p.letter.Glyph, p.frac64) : *p.mask;
+    blendCoverage(Img, mask, p.x, baseline, c);
   }
   return w;
 }
@@ -90,9 +122,10 @@ std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
   // Measured as Text draws: kerned without tracking; with tracking every character at its
   // own advance and the tracking between characters.
   const bool kerned = tracking == 0;
-  int ellipsisRunes = 0;
+  const std::vector<Letter>& ellipsisLetters = lettersOf(fc, ellipsis);
+  const int ellipsisRunes = int(ellipsisLetters.size());
   const std::int64_t ellipsisWidth =
-      kerned ? fc.Measure(ellipsis) : advances(fc, ellipsis, ellipsisRunes);
+      kerned ? kernedWidth(ellipsisLetters) : advances(ellipsisLetters);
   const Letter ellipsisLetter = fc.LetterOf(base::DecodeRune(ellipsis).value);
   // The widths of every prefix, so that prefix + ellipsis is measured as one text.
   struct Prefix {
@@ -107,7 +140,7 @@ std::string Canvas::Ellipsize(const Font* f, std::string_view text, double size,
     const base::Rune r = base::DecodeRune(rest);
     const Letter l = fc.LetterOf(r.value);
     if (kerned) sum += kerning(prev, l);
-    sum += l.Face->Advance(l.Glyph);
+    sum += l.Advance;
     prev = l;
     rest.remove_prefix(r.size);
     prefixes.push_back({text.size() - rest.size(), sum, l});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -302,6 +303,41 @@ TEST(Canvas, HatchStaysInsideItsRectangle) {
   hatch(none, {10, 5, 20, 9}, 0, 2, kOrange);  // a step of 0 would never end
   hatch(none, {10, 5, 0, 9}, 5, 2, kOrange);
   EXPECT_EQ(paintedBox(none.Img), Box{});
+}
+
+// A hatching is its stripes drawn as Poly draws them, one after another.
+TEST(Canvas, HatchIsItsStripesDrawnOneByOne) {
+  struct Case {
+    const char* name;
+    Rect r;
+    double step, bar, s;
+    Color ink;
+  };
+  const Case cases[] = {
+      {"a gauge's empty part", {422.96, 34, 315.04, 16}, 7, 2.6, 1.4, {255, 113, 0, 51}},
+      {"a tab's hatching", {60.5, 5, 60, 9}, 5, 2, 1.75, {255, 113, 0, 102}},
+      {"narrower than a stripe", {10, 2, 1.5, 20}, 7, 2.6, 1.4, kOrange},
+      {"at scale 1", {3, 3, 50, 10}, 4, 1, 1, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int round = 0; round < 2; ++round) {  // the second from the kept coverage
+      Canvas got = NewCanvas(nullptr, 760, 60, c.s), want = NewCanvas(nullptr, 760, 60, c.s);
+      hatch(got, c.r, c.step, c.bar, c.ink);
+      const double x = c.r.X, y = c.r.Y, w = c.r.W, h = c.r.H;
+      auto clampX = [&](double v) { return std::clamp(v, x, x + w); };
+      int stripes = 0;
+      for (double g = x - h; g < x + w; g += c.step) {
+        const P quad[4] = {{clampX(g + h), y}, {clampX(g + h + c.bar), y},
+                           {clampX(g + c.bar), y + h}, {clampX(g), y + h}};
+        if (quad[1].X - quad[0].X < 0.05 && quad[2].X - quad[3].X < 0.05) continue;
+        want.Poly(quad, c.ink);
+        ++stripes;
+      }
+      EXPECT_GT(stripes, 0);
+      ASSERT_EQ(got.Img.Pix, want.Img.Pix) << "round " << round;
+    }
+  }
 }
 
 TEST(Canvas, ZeroAlphaChangesNoPixelThroughAnyPrimitive) {

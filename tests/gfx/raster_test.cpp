@@ -131,6 +131,73 @@ TEST(Raster, RowsBlendAsTheirPixelsWould) {
   }
 }
 
+// Small masks (letters, stripes) are blended a whole mask at a time, four cells at once, the
+// last cells of a row too where the picture has room: the same bytes as pixel by pixel, at
+// every edge of the picture and for widths that leave 0 to 3 cells over.
+TEST(Raster, MasksBlendAsTheirPixelsWould) {
+  std::mt19937 rng(11);
+  auto byte = [&] { return std::uint8_t(rng()); };
+  Image before = Image::Transparent(37, 23);
+  for (std::uint8_t& b : before.Pix) b = byte();
+  const Color colours[] = {{255, 113, 0, 255}, {255, 232, 200, 117}, {92, 182, 255, 1}};
+  struct Place {
+    const char* name;
+    int w, h, x, y;
+  };
+  const Place places[] = {
+      {"inside, no cells over", 16, 9, 5, 4},     {"inside, three over", 15, 9, 5, 4},
+      {"ending at the right edge", 13, 5, 24, 2}, {"one short of the right edge", 13, 5, 23, 2},
+      {"past the right edge", 11, 6, 30, 10},     {"past the left edge", 10, 7, -4, 3},
+      {"past the top and bottom", 9, 30, 2, -4},  {"wholly outside", 6, 6, 40, 2},
+      {"one cell", 1, 1, 36, 22},
+  };
+  for (const Color c : colours) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(testing::Message() << c << " " << p.name);
+      Coverage cov{p.x, p.y, p.w, p.h, std::vector<std::uint8_t>(std::size_t(p.w) * p.h)};
+      for (std::uint8_t& cell : cov.Cells) {
+        const unsigned r = rng() % 4;  // runs of nothing and of full coverage, as letters have
+        cell = r == 0 ? 0 : r == 1 ? 255 : byte();
+      }
+      Image want = before, got = before;
+      for (int r = 0; r < p.h; ++r)
+        for (int col = 0; col < p.w; ++col)
+          if (want.Inside(p.x + col, p.y + r))
+            blendPx(want, p.x + col, p.y + r, c, cov.Cells[std::size_t(r) * p.w + col]);
+      blendCoverage(got, cov, 0, 0, c);
+      ASSERT_EQ(got.Pix, want.Pix);
+    }
+  }
+}
+
+// Stripes of a hatching are filled from the coverage kept for their place in their grid: the
+// same pixels as filling each afresh, whether the place was kept from this picture, another
+// picture or another colour, and for shapes whose points lie at places that differ only in
+// the last bits.
+TEST(Raster, RepeatedShapesFillAsFreshOnes) {
+  const Color colours[] = {{255, 113, 0, 255}, {255, 113, 0, 51}};
+  std::vector<Polygon> shapes;
+  for (int i = 0; i < 40; ++i) {
+    const double g = 3.3 + i * 9.8, top = 2.1, bottom = 24.5;
+    shapes.push_back({{g + 22.4, top}, {g + 26.04, top}, {g + 3.64, bottom}, {g, bottom}});
+  }
+  const double tiny = std::nextafter(100.25, 200.0);
+  shapes.push_back({{100.25, 3}, {110, 3}, {105, 20}});
+  shapes.push_back({{tiny, 3}, {110, 3}, {105, 20}});
+  shapes.push_back({{100.25, 3}, {110, 3}});  // too short to fill
+  for (int round = 0; round < 2; ++round) {
+    for (const Color c : colours) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " " << c);
+      Image want = Image::Transparent(420, 30), got = Image::Transparent(420, 30);
+      for (const Polygon& shape : shapes) {
+        fillPx(want, std::span(&shape, 1), c);
+        fillRepeated(got, shape, c);
+      }
+      ASSERT_EQ(got.Pix, want.Pix);
+    }
+  }
+}
+
 TEST(Raster, PixelAlignedSquareIsFullInsideAndEmptyOutside) {
   Image img = Image::Transparent(10, 10);
   const Polygon sq = square(2, 2, 6, 6);

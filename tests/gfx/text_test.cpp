@@ -148,6 +148,30 @@ TEST(Text, CachedAndFreshGlyphsDrawAlike) {
   EXPECT_EQ(draw(), fresh);
 }
 
+// A text finds its letters' masks before it blends them; a later letter of the same text can
+// pass the masks' budget and drop the masks found before it. The text still draws as its
+// letters blended one by one, each as soon as its mask is found.
+TEST(Text, LettersPastTheMaskBudgetMidTextDrawAlike) {
+  const Font* font = testFonts().CondB;
+  for (const FontPtr& f : testFonts().Owned) forgetFaces(f.get());
+  constexpr double kSize = 1000, kTracking = 0.3;  // 19/64 px more after each letter
+  const std::string text(60, 'W');  // each at another sub-pixel offset, 0.46 MB of mask each
+  Canvas c = canvas(1100, 1100, 1);
+  const std::uint64_t drops = maskDrops();
+  c.Text(font, text, kOrange, Align::Left, kSize, 0, 900, kTracking);
+  ASSERT_NE(maskDrops(), drops) << "the masks never passed their budget";
+  Image want = Image::Transparent(c.Img.Width, c.Img.Height);
+  SizedFace& fc = face(*font, kSize);
+  std::int64_t pen64 = 0;
+  for (char ch : text) {
+    const int g = fc.Glyph(char32_t(ch));
+    blendCoverage(want, fc.Mask(g, int(pen64 & 63)), int(pen64 >> 6), 900, kOrange);
+    pen64 += fc.Advance(g) + std::int64_t(std::trunc(kTracking * 64));
+  }
+  EXPECT_EQ(c.Img.Pix, want.Pix);
+  for (const FontPtr& f : testFonts().Owned) forgetFaces(f.get());
+}
+
 TEST(Text, PositionsThatAreNotNumbersDrawNothing) {
   Canvas c = canvas(100, 30, 1);
   const double w = c.Text(testFonts().HudM, "NAN", kOrange, Align::Left, 12, std::nan(""), 20);
