@@ -65,7 +65,11 @@ std::string hintLine(std::string_view joyMsg, int selected) {
 
 replayTexts replayProgress(std::uint64_t done, std::uint64_t total) {
   const int percent = total == 0 ? 0 : static_cast<int>(done * 100 / total);
-  return {base::Sprintf("READING JOURNALS %d%% \u00b7 PANELS FOLLOW", percent),
+  std::string status = base::Sprintf("READING JOURNALS %d%% \u00b7 PANELS FOLLOW", percent);
+  // Until the folder is listed (each journal's first line is read for its place) there is
+  // no count to give.
+  if (total == 0) return {std::move(status), "Looking through your journals. The panels follow once every journal is in."};
+  return {std::move(status),
           base::Sprintf("Reading your journals: %d of %d read (%d%%). The panels follow once every journal is in.",
                         done, total, percent)};
 }

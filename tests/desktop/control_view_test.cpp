@@ -208,6 +208,8 @@ TEST_F(ControlViewTest, WhileTheJournalsReplayTheWindowSaysHowFarAndDrawsNothing
   EXPECT_TRUE(v.VRGood);
   EXPECT_TRUE(v.Eng) << "the planner opened before shows once the replay is whole";
   EXPECT_EQ(replayProgress(0, 0).status, "READING JOURNALS 0% \u00b7 PANELS FOLLOW") << "before the folder is listed";
+  EXPECT_EQ(replayProgress(0, 0).hint, "Looking through your journals. The panels follow once every journal is in.")
+      << "no count before the folder is listed";
 }
 
 TEST_F(ControlViewTest, TheUpdateBadgeFollowsTheUpdater) {
