@@ -42,7 +42,7 @@ void journalTask::replay() {
     // The window is asked to repaint a few times a second, not for each journal: each
     // paint takes time from the replay.
     auto now = std::chrono::steady_clock::now();
-    if (done == 0 || done == total || !shown || now - *shown >= repaintGap_) {
+    if (!shown || done == total || now - *shown >= repaintGap_) {
       a_.refresh();
       shown = now;
     }

@@ -150,11 +150,10 @@ void Watcher::Bootstrap(const ReplayProgress& progress) {
   std::vector<JournalFile> journals = ListJournals(Dir, starts);
   {
     std::lock_guard lock(S->Mu);
-    if (progress) progress(0, journals.size());
     std::string content;  // one buffer for every journal
     lockerBatch lockers;  // the whole replay is one batch
     for (std::size_t i = 0; i < journals.size(); ++i) {
-      if (progress && i > 0) progress(i, journals.size());
+      if (progress) progress(i, journals.size());
       if (!ReadWhole(journals[i].path, content)) continue;
       std::string_view text = content;
       if (i + 1 == journals.size()) {
@@ -172,7 +171,7 @@ void Watcher::Bootstrap(const ReplayProgress& progress) {
       keepLockers(lockers);  // the buffer is read into again
     }
     settleLockers(*S, lockers);
-    if (progress && !journals.empty()) progress(journals.size(), journals.size());
+    if (progress) progress(journals.size(), journals.size());
   }
   pollFiles(true);
   if (!cur.empty()) {

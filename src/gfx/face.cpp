@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "base/format.h"
-#include "base/utf.h"
 #include "gfx/truetype.h"
 
 namespace ostrevane::gfx {
@@ -165,16 +164,6 @@ std::int32_t kerning(Letter left, Letter right) {
   return left.Face->Kern(left.Glyph, right.Glyph);
 }
 
-std::int64_t SizedFace::Measure(std::string_view text) {
-  std::int64_t sum = 0;
-  Letter prev;
-  base::ForEachRune(text, [&](char32_t r) {
-    const Letter l = LetterOf(r);
-    sum += kerning(prev, l) + l.Advance;
-    prev = l;
-  });
-  return sum;
-}
 
 const std::vector<Polygon>& SizedFace::outline(int glyph) {
   auto it = outlines_.find(glyph);

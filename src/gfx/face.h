@@ -66,8 +66,6 @@ class SizedFace {
   }
   std::int32_t Advance(int glyph);          // 1/64 pixel; kBoxGlyph: the box's
   std::int32_t Kern(int left, int right);   // 1/64 pixel, added between the two
-  // The letters' advances plus kerning between neighbours of one face, 1/64 pixel.
-  std::int64_t Measure(std::string_view text);
 
   // The glyph's coverage drawn with its origin frac64/64 pixel right of a whole pixel on the
   // baseline: cell (col, row) covers the pixel (X + col, Y + row) from that origin.

@@ -66,9 +66,7 @@ double widthOf(const std::vector<Letter>& letters, double s, double tracking) {
 
 double Canvas::Measure(const Font* f, std::string_view text, double size,
                        double tracking) const {
-  SizedFace& fc = face(*f, size * S);
-  if (tracking == 0) return toUnits(fc.Measure(text), S);
-  return widthOf(lettersOf(fc, text), S, tracking);
+  return widthOf(lettersOf(face(*f, size * S), text), S, tracking);
 }
 
 double Canvas::Text(const Font* f, std::string_view text, Color c, Align align, double size,
