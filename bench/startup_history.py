@@ -145,6 +145,8 @@ def main():
     ap.add_argument("--make", type=int, default=0, help="make this many copies first (kept ones are reused)")
     ap.add_argument("--copies", default="0,9,19,38", help="sizes of history to measure, in copies")
     ap.add_argument("--old-exe", help="another OstrevaneVR.exe to measure in turns with the tree's")
+    ap.add_argument("--also", action="append", default=[], metavar="NAME=EXE",
+                    help="one more build to measure in the same turns (repeatable)")
     ap.add_argument("--rounds", type=int, default=3)
     args = ap.parse_args()
 
@@ -154,6 +156,7 @@ def main():
     if rig_args is None:
         return 1
     exes = [("new", rig_args.exe)] + ([("old", os.path.abspath(args.old_exe))] if args.old_exe else [])
+    exes += [(name, os.path.abspath(exe)) for name, exe in (also.split("=", 1) for also in args.also)]
     sizes = [int(c) for c in args.copies.split(",")]
     results = {}
 
@@ -175,7 +178,7 @@ def main():
                     print("round %d, %d copies (%d files, %.2f GB), %s: %s" % (
                         r + 1, copies, got["files"], got["bytes"] / 1e9, name,
                         ", ".join("%s %s" % (k, "-" if got.get(k) is None else "%.2f s" % got[k])
-                                  for k in TIMES)), flush=True)
+                                  for k in TIMES + ("replay", "replay_cpu"))), flush=True)
     finally:
         if xvfb:
             xvfb.terminate()
@@ -198,11 +201,13 @@ def main():
                 print("%-7d %7d %8.2f %-4s %8s %8s %8s %8s %8s %10s" % (
                     copies, runs[0]["files"], runs[0]["bytes"] / 1e9, name,
                     *(shown(seen(runs, k), average) for k in TIMES + ("replay", "replay_cpu"))))
-            if len(exes) > 1:
-                for k in ("replay", "replay_cpu"):
-                    new, old = seen(results[(copies, "new")], k), seen(results[(copies, "old")], k)
-                    if new and old:
-                        print("%-7d new against old, %s: %+.1f %%" % (copies, k, 100 * (average(new) / average(old) - 1)))
+            if args.old_exe:
+                for name, _ in exes:
+                    for k in ("replay", "replay_cpu"):
+                        this, old = seen(results[(copies, name)], k), seen(results[(copies, "old")], k)
+                        if name != "old" and this and old:
+                            print("%-7d %s against old, %s: %+.1f %%" % (copies, name, k,
+                                                                        100 * (average(this) / average(old) - 1)))
     return 0
 
 
