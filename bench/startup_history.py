@@ -11,10 +11,27 @@ the time from the start of the process to
 - its control window's first paint,
 - the first change of its picture (the replay's progress moving), and
 - the first panel picture the stand-in runtime receives,
-for the program of the tree and, with --old-exe, another build, in turns and several
-rounds, with medians.
+and the start-up replay's own time as the program logs it ("replayed 2580 of 2580
+journals (2227.3 MB) in 3.081 s, 2.403 s of processor time": the wall time of listing,
+reading and applying every journal, and its thread's processor time in that span),
+for the program of the tree and, with --old-exe, another build, in turns (the order
+turned each round) and several rounds, with medians and means.
 
   bench/startup_history.py --history-folder /tmp/veteran --make 38 --copies 0,9,19,38 [--old-exe OLD.exe]
+
+A build from before the replay ran beside the window (bb7c40e) logs no replay line; the
+patch beside this script makes it log the same line around its replay, and nothing else:
+
+  git -C REPO archive bb7c40e | tar -x -C OLD && cd OLD && git apply REPO/bench/startup_replay_timing_bb7c40e.patch
+  scripts/setup && cmake --preset windows -DOSTREVANE_ENGINEERING_DATA=REPO/../shared/data/engineering.json
+  cmake --build --preset windows   # then --old-exe OLD/build/windows/src/desktop/OstrevaneVR.exe
+
+The windows preset builds the program with the flags of the tree's windows-tests build.
+One start before the rounds, not counted, brings up the prefix's services and the files.
+
+To measure on fewer cores run the whole script under taskset (taskset -c 0-1 ...): it
+ends the prefix's wineserver first, so that the one it starts, Xvfb and the stand-in
+runtime keep to the same cores as the program.
 
 It uses WINEPREFIX and DISPLAY when they are set; otherwise the tests' prefix in the tree
 and an Xvfb of its own. Delete the history folder when done.
@@ -35,6 +52,7 @@ REAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sha
 YEARS_PER_COPY = 4
 DATE = re.compile(rb'"(\d{4})-(\d\d-\d\dT\d\d:\d\d:\d\d)')
 NAME = re.compile(r"^Journal\.(\d{4})(-.*)$")
+REPLAYED = re.compile(r"^replayed (\d+) of (\d+) journals \(([\d.]+) MB\) in ([\d.]+) s, ([\d.]+) s of processor time$")
 
 
 def copy_folder(folder, k):
@@ -72,9 +90,21 @@ def link_history(journals, folder, copies):
     return files, size
 
 
+def replay_logged(lines):
+    """The start-up replay's line of the program's log: {"read", "listed", "MB", "replay",
+    "replay_cpu"}, or None."""
+    for line in lines:
+        m = REPLAYED.match(line)
+        if m:
+            return {"read": int(m.group(1)), "listed": int(m.group(2)), "MB": float(m.group(3)),
+                    "replay": float(m.group(4)), "replay_cpu": float(m.group(5))}
+    return None
+
+
 def measure(rig_args, exe, folder, copies):
-    """One start: {"window", "painted", "changed", "panel"} in seconds (None: not seen), with
-    the history's files and bytes."""
+    """One start: {"window", "painted", "changed", "panel"} in seconds (None: not seen), the
+    replay's own wall and processor time ("replay", "replay_cpu"; None when the build does
+    not log it), with the history's files and bytes."""
     got = {}
 
     def body(rig):
@@ -88,6 +118,13 @@ def measure(rig_args, exe, folder, copies):
         for line in answer.splitlines():
             what, ms = line.split()
             got[what] = int(ms) / 1000 if int(ms) >= 0 else None
+        replay = replay_logged(rig.log())
+        if replay:
+            # Every journal linked and the demo evening's, whole.
+            if replay["read"] != replay["listed"] or replay["listed"] < got["files"]:
+                raise SystemExit("the replay read %d of %d journals, of %d linked" % (
+                    replay["read"], replay["listed"], got["files"]))
+            got["replay"], got["replay_cpu"] = replay["replay"], replay["replay_cpu"]
         rig.probe("close")
         exe_test.wait_for("the program to end", lambda: rig.probe("count") == "0", 60)
 
@@ -98,6 +135,9 @@ def measure(rig_args, exe, folder, copies):
     return got
 
 
+TIMES = ("window", "painted", "changed", "panel")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     exe_test.add_bench_args(ap, "startup")
@@ -105,6 +145,8 @@ def main():
     ap.add_argument("--make", type=int, default=0, help="make this many copies first (kept ones are reused)")
     ap.add_argument("--copies", default="0,9,19,38", help="sizes of history to measure, in copies")
     ap.add_argument("--old-exe", help="another OstrevaneVR.exe to measure in turns with the tree's")
+    ap.add_argument("--also", action="append", default=[], metavar="NAME=EXE",
+                    help="one more build to measure in the same turns (repeatable)")
     ap.add_argument("--rounds", type=int, default=3)
     args = ap.parse_args()
 
@@ -114,6 +156,7 @@ def main():
     if rig_args is None:
         return 1
     exes = [("new", rig_args.exe)] + ([("old", os.path.abspath(args.old_exe))] if args.old_exe else [])
+    exes += [(name, os.path.abspath(exe)) for name, exe in (also.split("=", 1) for also in args.also)]
     sizes = [int(c) for c in args.copies.split(",")]
     results = {}
 
@@ -121,35 +164,50 @@ def main():
     os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d")
     if not os.environ.get("WINEPREFIX"):
         exe_test.prepare_prefix(os.path.abspath(os.path.join(os.path.dirname(rig_args.probe), "..", "wineprefix")))
+    exe_test.quiet(["wineserver", "-k"])  # the next is started on this process's cores
+    print("cores: %s" % ",".join(str(c) for c in sorted(os.sched_getaffinity(0))), flush=True)
     xvfb = None if os.environ.get("DISPLAY") else exe_test.start_display()
     try:
+        # Not counted: the first start after the server began, over files maybe not yet cached.
+        measure(rig_args, exes[0][1], args.history_folder, max(sizes))
         for r in range(args.rounds):
             for copies in sizes:
-                for name, exe in exes:
+                for name, exe in exes[r % len(exes):] + exes[:r % len(exes)]:
                     got = measure(rig_args, exe, args.history_folder, copies)
                     results.setdefault((copies, name), []).append(got)
                     print("round %d, %d copies (%d files, %.2f GB), %s: %s" % (
                         r + 1, copies, got["files"], got["bytes"] / 1e9, name,
                         ", ".join("%s %s" % (k, "-" if got.get(k) is None else "%.2f s" % got[k])
-                                  for k in ("window", "painted", "changed", "panel"))), flush=True)
+                                  for k in TIMES + ("replay", "replay_cpu"))), flush=True)
     finally:
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
 
-    def median(values):
-        seen = [v for v in values if v is not None]
-        return "%.2f" % statistics.median(seen) if seen else "-"
+    def seen(runs, k):
+        return [g[k] for g in runs if g.get(k) is not None]
 
-    print("\nmedians over %d rounds, seconds from the start of the process:" % args.rounds)
-    print("%-7s %7s %8s %-4s %8s %8s %8s %8s" % ("copies", "files", "GB", "exe", "window", "painted", "changed",
-                                                 "panel"))
-    for copies in sizes:
-        for name, _ in exes:
-            runs = results[(copies, name)]
-            print("%-7d %7d %8.2f %-4s %8s %8s %8s %8s" % (
-                copies, runs[0]["files"], runs[0]["bytes"] / 1e9, name,
-                *(median([g.get(k) for g in runs]) for k in ("window", "painted", "changed", "panel"))))
+    def shown(values, average):
+        return "%.3f" % average(values) if values else "-"
+
+    for title, average in (("medians", statistics.median), ("means", statistics.mean)):
+        print("\n%s over %d rounds, seconds (from the start of the process, but replay and replay_cpu: the "
+              "replay's own):" % (title, args.rounds))
+        print("%-7s %7s %8s %-4s %8s %8s %8s %8s %8s %10s" % ("copies", "files", "GB", "exe", *TIMES, "replay",
+                                                              "replay_cpu"))
+        for copies in sizes:
+            for name, _ in exes:
+                runs = results[(copies, name)]
+                print("%-7d %7d %8.2f %-4s %8s %8s %8s %8s %8s %10s" % (
+                    copies, runs[0]["files"], runs[0]["bytes"] / 1e9, name,
+                    *(shown(seen(runs, k), average) for k in TIMES + ("replay", "replay_cpu"))))
+            if args.old_exe:
+                for name, _ in exes:
+                    for k in ("replay", "replay_cpu"):
+                        this, old = seen(results[(copies, name)], k), seen(results[(copies, "old")], k)
+                        if name != "old" and this and old:
+                            print("%-7d %s against old, %s: %+.1f %%" % (copies, name, k,
+                                                                        100 * (average(this) / average(old) - 1)))
     return 0
 
 

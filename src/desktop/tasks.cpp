@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "base/format.h"
 #include "base/sleep.h"
+#include "base/thread_time.h"
 #include "desktop/known_folders.h"
 #include "ed/gamefiles.h"
 #include "ed/pins.h"
@@ -30,13 +32,23 @@ bool isDir(const std::filesystem::path& path) {
   return std::filesystem::is_directory(path, ec) && !ec;
 }
 
+std::string replayLine(const ed::ReplayRead& read, std::chrono::nanoseconds wall, std::chrono::nanoseconds processor) {
+  using seconds = std::chrono::duration<double>;
+  return base::Sprintf("replayed %d of %d journals (%.1f MB) in %.3f s, %.3f s of processor time", read.read,
+                       read.listed, static_cast<double>(read.bytes) / 1e6, seconds(wall).count(),
+                       seconds(processor).count());
+}
+
 void journalTask::replay() {
   a_.replayDone = 0;
   a_.replayTotal = 0;
   a_.replaying = true;
   a_.refresh();
   std::optional<std::chrono::steady_clock::time_point> shown;
-  w_.Bootstrap([this, &shown](std::size_t done, std::size_t total) {
+  // The replay's own time, told apart from the time its task waited for a core.
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::chrono::nanoseconds processorStart = base::ThreadProcessorTime();
+  const ed::ReplayRead read = w_.Bootstrap([this, &shown](std::size_t done, std::size_t total) {
     a_.replayTotal = total;
     a_.replayDone = done;
     // The window is asked to repaint a few times a second, not for each journal: each
@@ -47,6 +59,8 @@ void journalTask::replay() {
       shown = now;
     }
   });
+  a_.log(replayLine(read, std::chrono::steady_clock::now() - wallStart,
+                    base::ThreadProcessorTime() - processorStart));
   a_.dirOK = true;
   a_.replaying = false;
   a_.refresh();

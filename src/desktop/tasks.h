@@ -35,6 +35,10 @@ std::filesystem::path journalDir(const vr::Config& cfg);
 // The path exists and is a folder; false on any error.
 bool isDir(const std::filesystem::path& path);
 
+// The log line of a replay that took wall time and its thread's processor time:
+// "replayed 2580 of 2580 journals (2227.3 MB) in 3.081 s, 2.403 s of processor time".
+std::string replayLine(const ed::ReplayRead& read, std::chrono::nanoseconds wall, std::chrono::nanoseconds processor);
+
 // The journal task, one 250 ms tick at a time.
 class journalTask {
  public:

@@ -61,20 +61,19 @@ std::optional<FileStat> GameFile::Stat() const {
 }
 
 std::optional<std::size_t> GameFile::ReadAt(int64_t offset, char* buf, std::size_t size) const {
+  // Reads from the file position rather than through an OVERLAPPED offset: Wine reports
+  // each OVERLAPPED read's completion to its server, one more round trip a read, and the
+  // start-up replay reads thousands of journals. One task at a time uses a GameFile.
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  if (!SetFilePointerEx(asHandle(handle_), at, nullptr, FILE_BEGIN)) return std::nullopt;
   std::size_t got = 0;
   while (got < size) {
-    OVERLAPPED at{};
-    uint64_t pos = static_cast<uint64_t>(offset) + got;
-    at.Offset = static_cast<DWORD>(pos & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(pos >> 32);
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
     DWORD n = 0;
-    if (!ReadFile(asHandle(handle_), buf + got, want, &n, &at)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return std::nullopt;
-    }
-    if (n == 0) break;
+    if (!ReadFile(asHandle(handle_), buf + got, want, &n, nullptr)) return std::nullopt;
     got += n;
+    if (n < want) break;  // a file reads short only at its end: no second read to learn it
   }
   return got;
 }

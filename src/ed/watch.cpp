@@ -146,8 +146,9 @@ bool jsonOK(std::string_view text) {
   return t.size() >= 2 && t.front() == '{' && t.back() == '}';
 }
 
-void Watcher::Bootstrap(const ReplayProgress& progress) {
+ReplayRead Watcher::Bootstrap(const ReplayProgress& progress) {
   std::vector<JournalFile> journals = ListJournals(Dir, starts);
+  ReplayRead got{.listed = journals.size()};
   {
     std::lock_guard lock(S->Mu);
     std::string content;  // one buffer for every journal
@@ -155,6 +156,8 @@ void Watcher::Bootstrap(const ReplayProgress& progress) {
     for (std::size_t i = 0; i < journals.size(); ++i) {
       if (progress) progress(i, journals.size());
       if (!ReadWhole(journals[i].path, content)) continue;
+      ++got.read;
+      got.bytes += content.size();
       std::string_view text = content;
       if (i + 1 == journals.size()) {
         // The newest journal is followed from here on; an unfinished last line is left
@@ -177,6 +180,7 @@ void Watcher::Bootstrap(const ReplayProgress& progress) {
   if (!cur.empty()) {
     if (std::optional<base::Time> mod = ModTime(cur)) lastAct = *mod;
   }
+  return got;
 }
 
 const std::vector<JournalFile>& Watcher::journalList() {

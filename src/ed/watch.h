@@ -28,6 +28,14 @@ class GameFile;
 // the journals listed.
 using ReplayProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// What the start-up replay read: the journals listed, those of them read, and their bytes.
+struct ReplayRead {
+  std::size_t listed = 0;
+  std::size_t read = 0;
+  std::uint64_t bytes = 0;
+  bool operator==(const ReplayRead&) const = default;
+};
+
 // The snapshots beside the journals, in the order each pass reads them.
 inline constexpr std::string_view kSnapshots[] = {"Status.json",     "NavRoute.json",
                                                   "Market.json",     "Cargo.json",
@@ -51,7 +59,7 @@ struct Watcher {
   // The start-up replay of every journal, oldest first (in journal order), then a first
   // snapshot pass. progress, when given, hears of 0 journals done before the first is read
   // and of each one done after it, while State's lock is held (it must not take it).
-  void Bootstrap(const ReplayProgress& progress = {});
+  ReplayRead Bootstrap(const ReplayProgress& progress = {});
   // One tick: the lines appended to the newest journal in journal order and the changed
   // snapshots; true when a line changed Version or a snapshot was taken.
   bool Poll();

@@ -68,6 +68,11 @@ void PanelLoop::start() {
   } else {
     a_.setVRStatus("OPENVR FAILED: " + base::ToUpper(loaded.error()), false);
   }
+  if (!a_.replaying) makeDevice();
+}
+
+void PanelLoop::makeDevice() {
+  deviceMade_ = true;
   if (auto made = parts_.newDevice()) {
     device_ = std::move(*made);
     pathText_ = "GPU TEXTURE";
@@ -105,6 +110,7 @@ void PanelLoop::tick(const loopTime& now) {
     lastChange_ = now.steady;
     return;
   }
+  if (!deviceMade_) makeDevice();
 
   renderKey key = keyOf(snap, now);
   bool pending = std::ranges::any_of(a_.rt, [](const panelRT& rec) { return rec.dirty; });

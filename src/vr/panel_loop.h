@@ -109,7 +109,9 @@ class PanelLoop {
   PanelLoop(const PanelLoop&) = delete;
   PanelLoop& operator=(const PanelLoop&) = delete;
 
-  // Loads the bridge and makes the panel device, once.
+  // Loads the bridge and makes the panel device, once. While the journals replay the
+  // device waits for the first tick after the replay: nothing is drawn before, and
+  // making it takes processor time from the replay.
   void start();
   // One pass: connect, quit, statistics, snapshot, placement, render key, render pass.
   void tick(const loopTime& now);
@@ -128,12 +130,14 @@ class PanelLoop {
   renderKey keyOf(const settingsSnapshot& snap, const loopTime& now) const;
   void renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now);
   void upload(int kind, const gfx::Image& picture, std::uint64_t hash, steadyTime now);
+  void makeDevice();
   void dropDevice();
 
   app& a_;
   loopParts parts_;
   std::shared_ptr<openVR> bridge_;  // none: never connects
   std::optional<d3d> device_;       // none: the raw-pixel path
+  bool deviceMade_ = false;         // makeDevice ran (device_ may still be none)
   std::string pathText_;
   bool pathGood_ = false;
   bool connected_ = false;

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <vector>
 
 #include "base/files.h"
 #include "base/format.h"
+#include "base/thread_time.h"
 #include "desktop/app_fixture.h"
 #include "ed/pins.h"
 #include "ed/state.h"
@@ -134,6 +137,36 @@ TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnc
   task.tick();
   std::lock_guard lock(state->Mu);
   EXPECT_EQ(state->FuelUsed, (std::vector<double>{1, 2, 3, 4, 5})) << "each jump once, in the order written";
+}
+
+TEST_F(TasksTest, EachReplayLogsWhatItReadAndHowLongItTook) {
+  const std::filesystem::path journals = dir.path() / "journals";
+  writeText(journals / "Journal.2026-12-13T180209.01.log", jump(1) + "\r\n");
+  ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(journals), *state);
+  journalTask task(a(), watcher, journals);
+  // Each repaint the replay asks for keeps its thread busy for 20 ms: twice in the replay
+  // (its start and its end), once before it.
+  a().wake = [this] {
+    const std::chrono::nanoseconds until = base::ThreadProcessorTime() + 20ms;
+    while (base::ThreadProcessorTime() < until) {
+    }
+    a().dirty = false;
+  };
+  task.start();
+
+  const std::regex line(R"(replayed 1 of 1 journals \(0\.0 MB\) in (\d+\.\d{3}) s, (\d+\.\d{3}) s of processor time)");
+  std::vector<std::string> lines = logLines();
+  auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, line); });
+  ASSERT_NE(found, lines.end()) << ::testing::PrintToString(lines);
+  std::smatch m;
+  std::regex_match(*found, m, line);
+  EXPECT_GE(std::stod(m[1]), 0.040) << "the wall time of the replay, its repaints included";
+  EXPECT_GE(std::stod(m[2]), 0.040) << "the processor time of the replay's thread";
+}
+
+TEST(ReplayLineTest, SaysTheJournalsTheBytesAndBothTimes) {
+  EXPECT_EQ(replayLine({.listed = 2580, .read = 2579, .bytes = 2'227'345'678}, 3081ms, 2403ms),
+            "replayed 2579 of 2580 journals (2227.3 MB) in 3.081 s, 2.403 s of processor time");
 }
 
 TEST_F(TasksTest, ThePinsFileIsReloadedWhenItsTimeOrSizeChanges) {

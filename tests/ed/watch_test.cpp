@@ -77,6 +77,18 @@ TEST(Watcher, BootstrapReplaysEveryJournalInOrder) {
   EXPECT_EQ(direct.DockedMarket, f.state->DockedMarket);
 }
 
+TEST(Watcher, BootstrapSaysHowManyJournalsAndBytesItRead) {
+  Fixture f;
+  const std::string older = kLoadGame + scoop(10);
+  const std::string newest = scoop(11) + scoop(12, "");  // the unfinished line is read too
+  f.folder.Write(kJ1, older);
+  std::filesystem::create_directory(f.folder.path(kJ2));  // a journal's name that cannot be read
+  f.folder.Write(kJ3, newest);
+  f.folder.Write("Journal.2024-05-01T100000.01.txt", scoop(13));
+  EXPECT_EQ(f.w.Bootstrap(), (ReplayRead{.listed = 3, .read = 2, .bytes = older.size() + newest.size()}));
+  EXPECT_EQ(f.fuel(), 11) << "the unfinished line is left for the first tick";
+}
+
 TEST(Watcher, BootstrapOfTheNewestJournalThenTheFirstPoll) {
   struct Case {
     const char* name;

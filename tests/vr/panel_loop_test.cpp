@@ -681,6 +681,34 @@ TEST_F(PanelLoopTest, NothingIsDrawnFromTheStateUntilItsReplayIsWhole) {
   EXPECT_EQ(seen(kStrip).shown, 1);
 }
 
+TEST_F(PanelLoopTest, ThePanelDeviceIsMadeOnceAndNotWhileTheJournalsReplay) {
+  for (bool replaying : {false, true}) {
+    SCOPED_TRACE(replaying ? "started during the replay" : "started after it");
+    freshCase();
+    int made = 0;
+    loopParts p = parts();
+    p.newDevice = [this, &made] {
+      ++made;
+      return newD3D(device->createDevice());
+    };
+    application->replaying = replaying;
+    startLoop(std::move(p));
+    EXPECT_EQ(made, replaying ? 0 : 1) << "at the start";
+    for (int i = 0; i < 5; ++i) tickAfter(100ms);
+    EXPECT_EQ(made, replaying ? 0 : 1) << "while the replay runs its device would take its time";
+    EXPECT_TRUE(loop->connected());
+
+    newVersion();
+    application->replaying = false;
+    tickAfter(100ms);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(seen(kStrip).textureUploads, 1u) << "the first picture goes as a texture";
+    changePicture(kStrip);
+    tickAfter(1s);
+    EXPECT_EQ(made, 1) << "once";
+  }
+}
+
 TEST_F(PanelLoopTest, PassesWakeTheControlWindowOnceUntilItHasDrawn) {
   int wakes = 0;
   application->wake = [&wakes] { ++wakes; };
