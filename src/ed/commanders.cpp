@@ -32,12 +32,10 @@ bool playsNow(const State& s, const commanderID& named) {
   return !unnamed(named) && (unnamed(s.commander) || sameCommander(s.commander, named));
 }
 
-commanderID clearedCommander(const ev& e) { return {e.FID, e.Name}; }
-
 }  // namespace
 
 commanderID namedCommander(const ev& e) {
-  if (e.Event == "Commander") return {e.FID, e.Name};
+  if (e.Event == "Commander" || e.Event == "ClearSavedGame") return {e.FID, e.Name};
   if (e.Event == "LoadGame") return {e.FID, e.Commander};
   return {};
 }
@@ -45,7 +43,7 @@ commanderID namedCommander(const ev& e) {
 bool namesCommander(std::string_view event) { return event == "Commander" || event == "LoadGame"; }
 
 bool endsCurrentPart(const State& s, const ev& e) {
-  if (e.Event == "ClearSavedGame") return playsNow(s, clearedCommander(e));
+  if (e.Event == "ClearSavedGame") return playsNow(s, namedCommander(e));
   return namesCommander(e.Event) && takesOver(s, namedCommander(e));
 }
 
@@ -72,7 +70,7 @@ void switchCommander(State& s, const commanderID& named) {
 void takeUpCommander(State& s, const ev& e) { switchCommander(s, namedCommander(e)); }
 
 void clearSavedGame(State& s, const ev& e) {
-  const commanderID named = clearedCommander(e);
+  const commanderID named = namedCommander(e);
   if (playsNow(s, named)) {
     static_cast<commanderPart&>(s) = commanderPart{};
     return;

@@ -13,11 +13,12 @@ namespace ostrevane::ed {
 
 struct commanderID;
 
-// The commander that a line names: the "FID" and name of a "Commander" or "LoadGame"
-// line; empty for any other event.
+// The commander that a line names: the "FID" and name of a "Commander", "LoadGame" or
+// "ClearSavedGame" line; empty for any other event.
 commanderID namedCommander(const ev& e);
 
-// Whether a line of the event can name a commander.
+// Whether a line of the event can make the commander it names the one playing ("Commander",
+// "LoadGame").
 bool namesCommander(std::string_view event);
 
 // Whether the line ends the part of the commander playing: it names another commander,

@@ -164,7 +164,6 @@ std::int32_t kerning(Letter left, Letter right) {
   return left.Face->Kern(left.Glyph, right.Glyph);
 }
 
-
 const std::vector<Polygon>& SizedFace::outline(int glyph) {
   auto it = outlines_.find(glyph);
   if (it != outlines_.end()) return it->second;
