@@ -54,4 +54,9 @@ bool ReadWhole(const std::string& path, std::string& out) {
   return file && ReadRest(*file, 0, out);
 }
 
+bool ReadWhole(const GameFile& file, std::string& out) {
+  out.clear();
+  return ReadRest(file, 0, out);
+}
+
 }  // namespace ostrevane::ed

@@ -57,5 +57,10 @@ bool ReadRest(const GameFile& file, int64_t offset, std::string& out);
 // Replaces out with the whole content of the file at path, reusing its storage; false
 // when the file cannot be read.
 bool ReadWhole(const std::string& path, std::string& out);
+bool ReadWhole(const GameFile& file, std::string& out);
+
+// How many files one task may keep open at once and leave the rest of the process
+// enough to open its own.
+std::size_t FilesToKeepOpen();
 
 }  // namespace ostrevane::ed

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,12 @@ std::optional<base::Time> ModTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return fromTimespec(st.st_mtim);
+}
+
+std::size_t FilesToKeepOpen() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 14;
+  return static_cast<std::size_t>(limit.rlim_cur / 2);
 }
 
 }  // namespace ostrevane::ed

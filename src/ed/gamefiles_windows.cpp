@@ -100,4 +100,8 @@ std::optional<base::Time> ModTime(const std::string& path) {
   return fromFileTime(data.ftLastWriteTime);
 }
 
+// Windows itself sets no limit near this; under Wine every open file also takes one of
+// the process's Unix descriptors, whose limit Wine raises to the system's.
+std::size_t FilesToKeepOpen() { return 1 << 14; }
+
 }  // namespace ostrevane::ed

@@ -53,12 +53,10 @@ bool JournalAfter(const JournalFile& a, const JournalFile& b) {
   return a.path > b.path;  // equal keys: the order never depends on the listing
 }
 
-bool ReadJournalStart(const std::string& path, std::optional<base::Time>& start) {
+bool ReadJournalStart(const GameFile& journal, std::optional<base::Time>& start) {
   start.reset();
-  std::optional<GameFile> file = GameFile::Open(path);
-  if (!file) return false;
   char head[kFirstLineRead];
-  std::optional<std::size_t> got = file->ReadAt(0, head, sizeof head);
+  std::optional<std::size_t> got = journal.ReadAt(0, head, sizeof head);
   if (!got) return false;
   std::string_view text = skipPadding(std::string_view(head, *got));
   std::size_t lf = text.find('\n');
@@ -70,21 +68,28 @@ bool ReadJournalStart(const std::string& path, std::optional<base::Time>& start)
   return lf != std::string_view::npos || *got == sizeof head;
 }
 
-std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts) {
+std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts,
+                                      std::size_t keepOpen) {
   std::vector<JournalFile> journals;  // start: the first line's time, zero for none
   std::size_t remembered = 0;
+  std::size_t kept = 0;
   for (std::string& name : ListFolder(dir)) {
     if (!IsJournalName(name)) continue;
     std::string path = JoinPath(dir, name);
     std::optional<base::Time> start;
+    std::shared_ptr<GameFile> opened;
     if (auto known = starts.find(name); known != starts.end()) {
       start = known->second;
       ++remembered;
-    } else if (ReadJournalStart(path, start)) {
+    } else if (std::optional<GameFile> file = GameFile::Open(path); file && ReadJournalStart(*file, start)) {
       starts.emplace(name, start);
       ++remembered;
+      if (kept < keepOpen) {
+        opened = std::make_shared<GameFile>(std::move(*file));
+        ++kept;
+      }
     }
-    journals.push_back({std::move(path), JournalSortKey(name), start.value_or(base::Time())});
+    journals.push_back({std::move(path), JournalSortKey(name), start.value_or(base::Time()), std::move(opened)});
   }
   if (starts.size() > remembered) {  // journals that went: one made again under the name is read again
     std::unordered_set<std::string_view> listed;

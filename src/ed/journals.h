@@ -8,6 +8,7 @@
 // ordered by the time stamp of their first line (the "Fileheader"), and by name only
 // where that time says nothing.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "base/time.h"
 
 namespace ostrevane::ed {
+
+class GameFile;
 
 // Whether a file's base name matches "Journal.*.log" (case matters).
 bool IsJournalName(std::string_view name);
@@ -36,6 +39,9 @@ struct JournalFile {
   base::Time start;  // UTC time stamp of its first line; for a journal whose first line
                      // gives none, the start of the journal before it by name (zero for
                      // the first)
+  // The file, still open from reading its first line when the listing was asked to keep
+  // it: whoever reads every journal next opens each once.
+  std::shared_ptr<GameFile> opened;
 };
 
 // Whether journal a was written after journal b: the later start, and between equal
@@ -50,11 +56,13 @@ using JournalStarts = std::unordered_map<std::string, std::optional<base::Time>>
 
 // Reads the time stamp of the journal's first line into start (nullopt when the line
 // gives none); false when the file cannot be read or its first line is not there yet.
-bool ReadJournalStart(const std::string& path, std::optional<base::Time>& start);
+bool ReadJournalStart(const GameFile& journal, std::optional<base::Time>& start);
 
 // The journals of dir, oldest first, in journal order. First lines not in starts are
-// read and remembered there; entries of files no longer listed are dropped.
-std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts);
+// read and remembered there; entries of files no longer listed are dropped. Up to
+// keepOpen of the files opened for that stay open in their JournalFile.
+std::vector<JournalFile> ListJournals(const std::string& dir, JournalStarts& starts,
+                                      std::size_t keepOpen = 0);
 
 // Full paths of the journals in dir, oldest first; empty when there are none or the
 // folder cannot be listed.

@@ -147,7 +147,7 @@ bool jsonOK(std::string_view text) {
 }
 
 ReplayRead Watcher::Bootstrap(const ReplayProgress& progress) {
-  std::vector<JournalFile> journals = ListJournals(Dir, starts);
+  std::vector<JournalFile> journals = ListJournals(Dir, starts, FilesToKeepOpen());
   ReplayRead got{.listed = journals.size()};
   {
     std::lock_guard lock(S->Mu);
@@ -155,7 +155,8 @@ ReplayRead Watcher::Bootstrap(const ReplayProgress& progress) {
     lockerBatch lockers;  // the whole replay is one batch
     for (std::size_t i = 0; i < journals.size(); ++i) {
       if (progress) progress(i, journals.size());
-      if (!ReadWhole(journals[i].path, content)) continue;
+      std::shared_ptr<GameFile> opened = std::move(journals[i].opened);
+      if (!(opened ? ReadWhole(*opened, content) : ReadWhole(journals[i].path, content))) continue;
       ++got.read;
       got.bytes += content.size();
       std::string_view text = content;

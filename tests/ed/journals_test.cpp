@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/time.h"
+#include "ed/gamefiles.h"
 #include "ed/journal_folder.h"
 #include "test_support/concat.h"
 
@@ -87,16 +89,16 @@ TEST(Journals, StartIsTheTimeStampOfTheFirstLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.Write("Journal.2026-10-25T022932.01.log", c.content);
+    std::optional<GameFile> file = GameFile::Open(path);
+    ASSERT_TRUE(file);
     std::optional<base::Time> start = base::Time();
-    EXPECT_EQ(ReadJournalStart(path, start), c.read);
+    EXPECT_EQ(ReadJournalStart(*file, start), c.read);
     if (c.start) {
       EXPECT_EQ(start, *base::ParseRfc3339(c.start));
     } else {
       EXPECT_FALSE(start);
     }
   }
-  std::optional<base::Time> start;
-  EXPECT_FALSE(ReadJournalStart(folder.path("missing.log"), start));
 }
 
 // A journal file by name and the time stamp of its first line ("" for a first line
@@ -182,6 +184,36 @@ TEST(Journals, FirstLinesAreRememberedOnceRead) {
   EXPECT_FALSE(starts.contains(older.name));
   folder.Write(older.name, firstLine({older.name, "2026-10-25T02:00:00Z"}));
   EXPECT_EQ(names(), (std::vector<std::string>{newer.name, older.name}));
+}
+
+// The files opened to read first lines stay open when asked, up to the number asked, and
+// read whole from there even after the journal went from the folder.
+TEST(Journals, ListingKeepsTheFilesItOpenedWhenAsked) {
+  testing::JournalFolder folder;
+  const Named journals[] = {{"Journal.2026-10-25T010000.01.log", "2026-10-25T00:00:00Z"},
+                            {"Journal.2026-10-25T020000.01.log", "2026-10-25T01:00:00Z"},
+                            {"Journal.2026-10-25T030000.01.log", "2026-10-25T02:00:00Z"}};
+  for (const Named& j : journals) folder.Write(j.name, firstLine(j) + "{ \"event\":\"Music\" }\r\n");
+  auto keptOpen = [](const std::vector<JournalFile>& listed) {
+    return std::count_if(listed.begin(), listed.end(), [](const JournalFile& j) { return j.opened != nullptr; });
+  };
+  JournalStarts starts;
+  EXPECT_EQ(keptOpen(ListJournals(folder.path(), starts)), 0) << "none asked";
+  starts.clear();
+  EXPECT_EQ(keptOpen(ListJournals(folder.path(), starts, 2)), 2);
+  EXPECT_EQ(keptOpen(ListJournals(folder.path(), starts, 3)), 0) << "first lines remembered: nothing opened";
+
+  starts.clear();
+  std::vector<JournalFile> listed = ListJournals(folder.path(), starts, 3);
+  for (const Named& j : journals) folder.Remove(j.name);
+  ASSERT_EQ(listed.size(), 3u);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    SCOPED_TRACE(journals[i].name);
+    ASSERT_NE(listed[i].opened, nullptr);
+    std::string content;
+    EXPECT_TRUE(ReadWhole(*listed[i].opened, content));
+    EXPECT_EQ(content, firstLine(journals[i]) + "{ \"event\":\"Music\" }\r\n");
+  }
 }
 
 TEST(Journals, MissingFolderListsNothing) {

@@ -89,6 +89,22 @@ TEST(Watcher, BootstrapSaysHowManyJournalsAndBytesItRead) {
   EXPECT_EQ(f.fuel(), 11) << "the unfinished line is left for the first tick";
 }
 
+// The replay reads each journal through the file its listing opened for the first line:
+// one open a journal, so a journal that goes in between is read all the same.
+TEST(Watcher, BootstrapOpensEachJournalOnce) {
+  Fixture f;
+  f.folder.Write(kJ1, kLoadGame + scoop(10));
+  f.folder.Write(kJ2, scoop(11));
+  const std::string bytes = kLoadGame + scoop(10) + scoop(11);
+  ReplayRead got = f.w.Bootstrap([&](std::size_t done, std::size_t) {
+    if (done > 0) return;
+    f.folder.Remove(kJ1);
+    f.folder.Remove(kJ2);
+  });
+  EXPECT_EQ(got, (ReplayRead{.listed = 2, .read = 2, .bytes = bytes.size()}));
+  EXPECT_EQ(f.fuel(), 11);
+}
+
 TEST(Watcher, BootstrapOfTheNewestJournalThenTheFirstPoll) {
   struct Case {
     const char* name;
