@@ -265,6 +265,8 @@ constexpr auto kKeys = [] {
       keyReader{"Population", &plain<&ev::Population>},
       keyReader{"StarClass", &plain<&ev::StarClass>},
       keyReader{"FuelUsed", &plain<&ev::FuelUsed>},
+      keyReader{"Taxi", &plain<&ev::Taxi>},
+      keyReader{"Multicrew", &plain<&ev::Multicrew>},
       keyReader{"Body", &body},
       keyReader{"Docked", &plain<&ev::Docked>},
       keyReader{"StationName", &plain<&ev::StationName>},

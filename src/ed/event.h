@@ -155,6 +155,10 @@ struct ev {
   int64_t Population = 0;
   std::string StarClass;
   double FuelUsed = 0;
+  // A jump or a trip in a taxi, or as crew in another commander's ship: its fuel is not
+  // the commander's.
+  bool Taxi = false;
+  bool Multicrew = false;
   rawBody Body;  // of any kind: a name, or on an organic scan a body id
   bool Docked = false;
   std::string StationName;

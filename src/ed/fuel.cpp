@@ -55,6 +55,9 @@ void fuelOnLoadout(State& s, const ev& e) {
 
 void fuelOnFSDJump(State& s, const ev& e) {
   if (s.Sys) s.Sys->StarClass = arrivalStarClass(s, e, s.Sys->StarClass);
+  // A taxi's tank, or the tank of the ship the commander crews in: their own ship, parked
+  // elsewhere, keeps its fuel and its jump figures.
+  if (e.Taxi || e.Multicrew) return;
   s.FuelLevel = e.FuelLevel;
   if (e.FuelUsed > 0) {
     s.FuelUsed.push_back(e.FuelUsed);

@@ -15,7 +15,7 @@ double AvgFuelPerJump(const State& s);
 // Journal steps, run by the dispatcher under Mu.
 void fuelOnLoadGame(State& s, const ev& e);    // ship change and "FuelLevel"
 void fuelOnLoadout(State& s, const ev& e);     // the tank ("FuelCapacity")
-void fuelOnFSDJump(State& s, const ev& e);     // arrival star class, level, fuel used
+void fuelOnFSDJump(State& s, const ev& e);     // arrival star class; level, fuel used (own ship only)
 void startJump(State& s, const ev& e);         // "StartJump"
 void fuelScoop(State& s, const ev& e);         // "FuelScoop"
 void refuelAll(State& s, const ev& e);         // "RefuelAll"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ed/log_ins.h"
+#include "ed/rides.h"
 #include "ed/route.h"
 #include "ed/state.h"
 #include "test_support/concat.h"
@@ -114,6 +115,39 @@ TEST(Fuel, LogInOffTheShipKeepsTheShip) {
   EXPECT_EQ(s.shipID, 4293000000);
   EXPECT_EQ(s.FuelLevel, 1);
   EXPECT_TRUE(s.FuelUsed.empty());
+}
+
+// A jump in a taxi or as crew in another commander's ship burns that ship's fuel: the
+// commander arrives in the new system, and their own ship keeps its tank and its jumps.
+TEST(Fuel, ARideInAnotherShipKeepsTheCommandersFuel) {
+  struct Case {
+    const char* name;
+    std::string jump;
+    double level;
+    std::vector<double> used;
+  };
+  const Case cases[] = {
+      {"in a taxi", taxiJump(), 29.793457, {0.066543}},
+      {"as crew", crewJump(), 29.793457, {0.066543}},
+      {"in the commander's own ship", ownJump(), 7.818798, {0.066543, 0.181202}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const std::string& line : anacondaEvening()) ASSERT_TRUE(ApplyLine(s, line)) << line;
+    ASSERT_TRUE(ApplyNavRoute(s, R"({"Route":[{"StarSystem":"Ngunabozho","SystemAddress":4756642697962,"StarClass":"K"},{"StarSystem":"Tong","SystemAddress":3932009042650,"StarClass":"M"}]})"));
+    ASSERT_TRUE(ApplyLine(s, c.jump));
+    ASSERT_TRUE(s.Sys);
+    EXPECT_EQ(s.Sys->Name, "Ngunabozho");
+    EXPECT_EQ(s.Sys->Addr, 4756642697962);
+    EXPECT_EQ(s.Sys->StarClass, "K") << "the arrival star's class from the route";
+    ASSERT_EQ(RemainingRoute(s).size(), 1u);
+    EXPECT_EQ(RemainingRoute(s)[0].Name, "Tong");
+    EXPECT_EQ(s.FuelCap, 32);
+    EXPECT_EQ(s.FuelLevel, c.level);
+    EXPECT_EQ(Fuel(s), c.level);
+    EXPECT_EQ(s.FuelUsed, c.used);
+  }
 }
 
 TEST(Fuel, TankAndRefuelling) {
