@@ -43,6 +43,9 @@ void journalTask::replay() {
   a_.replayDone = 0;
   a_.replayTotal = 0;
   a_.replaying = true;
+  // Until the state is whole it cannot say whether the game runs; the files can say
+  // whether it writes them.
+  a_.live = w_.FilesShowGame();
   a_.refresh();
   std::optional<std::chrono::steady_clock::time_point> shown;
   // The replay's own time, told apart from the time its task waited for a core.
@@ -55,6 +58,7 @@ void journalTask::replay() {
     // paint takes time from the replay.
     auto now = std::chrono::steady_clock::now();
     if (!shown || done == total || now - *shown >= repaintGap_) {
+      a_.live = w_.FilesShowGame();
       a_.refresh();
       shown = now;
     }
@@ -62,6 +66,7 @@ void journalTask::replay() {
   a_.log(replayLine(read, std::chrono::steady_clock::now() - wallStart,
                     base::ThreadProcessorTime() - processorStart));
   a_.dirOK = true;
+  a_.live = w_.Live();
   a_.replaying = false;
   a_.refresh();
 }
@@ -69,7 +74,6 @@ void journalTask::replay() {
 void journalTask::start() {
   if (!a_.dirOK && isDir(dir_)) {
     replay();
-    a_.live = w_.Live();
   } else if (a_.replaying.exchange(false)) {  // the folder went away before its replay
     a_.refresh();
   }

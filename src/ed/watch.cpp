@@ -48,6 +48,27 @@ bool newerThanFollowed(const std::vector<JournalFile>& journals, const Watcher& 
   return JournalAfter(journals.back(), {w.cur, JournalSortKey(BaseName(w.cur)), w.curStart});
 }
 
+// Whether "Status.json" in dir changed within the window that shows the game live.
+bool statusRecent(const std::string& dir, base::Time now) {
+  std::optional<base::Time> status = ModTime(JoinPath(dir, "Status.json"));
+  return status && now.Sub(*status) < kLiveStatus;
+}
+
+// The journal of dir that comes last by name; empty when there is none. Without the first
+// lines that the replay reads this is the newest one can tell.
+std::string newestByName(const std::string& dir) {
+  std::string newest, newestKey;
+  for (std::string& name : ListFolder(dir)) {
+    if (!IsJournalName(name)) continue;
+    std::string key = JournalSortKey(name);
+    if (newest.empty() || key > newestKey || (key == newestKey && name > newest)) {
+      newest = std::move(name);
+      newestKey = std::move(key);
+    }
+  }
+  return newest.empty() ? newest : JoinPath(dir, newest);
+}
+
 // Applies text to the state under its lock; true when Version changed.
 bool applyLocked(State& s, std::string_view text) {
   std::lock_guard lock(s.Mu);
@@ -241,9 +262,16 @@ bool Watcher::Live() {
     if (!S->Running) return false;
   }
   base::Time now = Now();
-  std::optional<base::Time> status = ModTime(JoinPath(Dir, "Status.json"));
-  if (status && now.Sub(*status) < kLiveStatus) return true;
-  return now.Sub(lastAct) < kLiveJournal;
+  return statusRecent(Dir, now) || now.Sub(lastAct) < kLiveJournal;
+}
+
+bool Watcher::FilesShowGame() {
+  base::Time now = Now();
+  if (statusRecent(Dir, now)) return true;
+  std::string newest = newestByName(Dir);
+  if (newest.empty()) return false;
+  std::optional<base::Time> written = ModTime(newest);
+  return written && now.Sub(*written) < kLiveJournal;
 }
 
 }  // namespace ostrevane::ed

@@ -66,6 +66,10 @@ struct Watcher {
   // Whether the game is live: it runs, and "Status.json" changed within 2 minutes or
   // the journal within 15.
   bool Live();
+  // Whether the files alone show the game at work, by the same windows: "Status.json"
+  // changed within 2 minutes, or the journal newest by name within 15. It asks nothing
+  // of State, so the start-up replay's progress may ask it while the replay holds Mu.
+  bool FilesShowGame();
 
   // The snapshot pass; initial for the one at start-up.
   bool pollFiles(bool initial);

@@ -15,8 +15,13 @@
 #include "base/format.h"
 #include "base/thread_time.h"
 #include "desktop/app_fixture.h"
+#include "desktop/control_view.h"
 #include "ed/pins.h"
 #include "ed/state.h"
+#include "gfx/draw_log.h"
+#include "gfx/fonts.h"
+#include "test_support/draw_support.h"
+#include "ui/control.h"
 
 namespace ostrevane::desktop {
 namespace {
@@ -69,9 +74,7 @@ TEST_F(TasksTest, AJournalFolderCreatedAfterTheStartIsReplayedWithinFiveSeconds)
     std::lock_guard lock(state->Mu);
     EXPECT_TRUE(state->Running) << "the journal was replayed";
   }
-  EXPECT_FALSE(a().live) << "live is first computed on the next tick";
-  task.tick();
-  EXPECT_TRUE(a().live) << "the game runs and the journal was just written";
+  EXPECT_TRUE(a().live) << "the game runs and the journal was just written: the replay's end says so";
 
   const std::uint64_t version = [&] {
     std::lock_guard lock(state->Mu);
@@ -137,6 +140,80 @@ TEST_F(TasksTest, TheStartReplayShowsItsProgressAndTakesLinesWrittenMeanwhileOnc
   task.tick();
   std::lock_guard lock(state->Mu);
   EXPECT_EQ(state->FuelUsed, (std::vector<double>{1, 2, 3, 4, 5})) << "each jump once, in the order written";
+}
+
+// The game chip of the control window: "ELITE LIVE" or "ELITE NOT RUNNING", the one drawn.
+std::string gameChip(const gfx::DrawLog& log) {
+  for (const gfx::TextRun& t : log.Texts) {
+    if (t.Text == "ELITE LIVE" || t.Text == "ELITE NOT RUNNING") return t.Text;
+  }
+  return "no game chip";
+}
+
+// While the journals replay the state cannot say whether the game runs: the game chip says
+// what the files show of the game at work, by the windows of Live; once the replay is whole,
+// Live decides.
+TEST_F(TasksTest, WhileTheJournalsReplayTheGameChipSaysWhatTheFilesShow) {
+  auto fonts = gfx::LoadFonts();
+  ASSERT_TRUE(fonts) << fonts.error();
+  const std::string shutdown = "{ \"timestamp\":\"2026-12-14T18:20:00Z\", \"event\":\"Shutdown\" }";
+  struct Case {
+    const char* name;
+    std::string last;                // the newest journal's last line
+    std::chrono::seconds journalAge;  // of both journals
+    std::chrono::seconds statusAge;   // of "Status.json"; negative: none
+    const char* during;
+    const char* after;
+    const char* png;  // a picture of the window during the replay
+  };
+  const Case cases[] = {
+      {"the game writing its journal", jump(2), 0s, -1s, "ELITE LIVE", "ELITE LIVE", "control-replay-game-writing"},
+      {"the game writing its status", jump(2), 3h, 5s, "ELITE LIVE", "ELITE LIVE", nullptr},
+      {"the game just shut down", shutdown, 0s, 0s, "ELITE LIVE", "ELITE NOT RUNNING", nullptr},
+      {"the game long stopped", jump(2), 72h, 72h, "ELITE NOT RUNNING", "ELITE NOT RUNNING",
+       "control-replay-game-stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir folder;
+    const std::filesystem::path older = folder.path() / "Journal.2026-12-13T180209.01.log";
+    const std::filesystem::path newest = folder.path() / "Journal.2026-12-14T180209.01.log";
+    writeText(older,
+              "{ \"timestamp\":\"2026-12-13T18:02:26Z\", \"event\":\"LoadGame\", \"Commander\":\"Irena Vale\", "
+              "\"Ship\":\"krait_mkii\", \"ShipID\":7, \"FuelLevel\":30.4, \"FuelCapacity\":32.0 }\r\n" +
+                  jump(1) + "\r\n");
+    writeText(newest, c.last + "\r\n");
+    const auto written = std::filesystem::file_time_type::clock::now();
+    for (const auto& journal : {older, newest}) std::filesystem::last_write_time(journal, written - c.journalAge);
+    if (c.statusAge >= 0s) {
+      writeText(folder.path() / "Status.json", "{ \"timestamp\":\"2026-12-14T18:20:00Z\", \"event\":\"Status\", \"Flags\":0 }");
+      std::filesystem::last_write_time(folder.path() / "Status.json", written - c.statusAge);
+    }
+
+    auto s = ed::NewState();
+    vr::app app(defaultSettings(), *s, *fonts, operations());
+    std::vector<std::string> during;
+    auto paint = [&] {
+      ui::ControlView view = buildView(app, 1240, 820, 96, vr::steadyTime(1h), {});
+      gfx::DrawLog log;
+      ui::ControlPicture picture = ui::RenderVRControl(view, *fonts, &log);
+      if (app.replaying && c.png && app.replayDone == 1) gfx::writePng(picture.Img, c.png);
+      return gameChip(log);
+    };
+    app.wake = [&] {
+      if (app.replaying) during.push_back(paint());  // the replay holds the state's lock meanwhile
+      app.dirty = false;
+    };
+    ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(folder.path()), *s);
+    journalTask task(app, watcher, folder.path(), 0ms);
+    task.start();
+    ASSERT_FALSE(app.replaying);
+    EXPECT_EQ(during, std::vector<std::string>(4, c.during))
+        << "the replay's start, the listing and each of the two journals";
+    EXPECT_EQ(paint(), c.after) << "the first picture after the replay";
+    task.tick();
+    EXPECT_EQ(paint(), c.after) << "the next tick";
+  }
 }
 
 TEST_F(TasksTest, EachReplayLogsWhatItReadAndHowLongItTook) {

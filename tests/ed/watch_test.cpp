@@ -336,6 +336,7 @@ TEST(Watcher, RouteClearedByItsSnapshot) {
   EXPECT_FALSE(f.w.Poll());
 }
 
+// Live, and what the files alone show before the state is replayed.
 TEST(Watcher, Live) {
   struct Case {
     const char* name;
@@ -343,15 +344,16 @@ TEST(Watcher, Live) {
     int statusAge;  // seconds; -1: no status snapshot
     int journalAge;
     bool live;
+    bool files;  // FilesShowGame, asked before the replay
   };
   const Case cases[] = {
-      {"not running, all fresh", false, 1, 1, false},
-      {"status written 119 s ago", true, 119, 5000, true},
-      {"status 120 s old", true, 120, 5000, false},
-      {"old status, journal read 899 s ago", true, 5000, 899, true},
-      {"old status, journal 900 s old", true, 5000, 900, false},
-      {"no status, fresh journal", true, -1, 10, true},
-      {"no status, old journal", true, -1, 1000, false},
+      {"not running, all fresh", false, 1, 1, false, true},
+      {"status written 119 s ago", true, 119, 5000, true, true},
+      {"status 120 s old", true, 120, 5000, false, false},
+      {"old status, journal read 899 s ago", true, 5000, 899, true, true},
+      {"old status, journal 900 s old", true, 5000, 900, false, false},
+      {"no status, fresh journal", true, -1, 10, true, true},
+      {"no status, old journal", true, -1, 1000, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,9 +367,23 @@ TEST(Watcher, Live) {
     }
     base::Time now = journal.Add(seconds(c.journalAge));
     f.w.Now = [&] { return now; };
+    EXPECT_EQ(f.w.FilesShowGame(), c.files);
     f.w.Bootstrap();
     EXPECT_EQ(f.w.Live(), c.live);
   }
+
+  // The journal that counts is the newest by name, whichever was written last.
+  Fixture f;
+  f.folder.Write(kJ1, kLoadGame);
+  f.folder.Write(kJ2, kLoadGame);
+  f.folder.Pin(kJ1);
+  f.folder.SetFileTime(kJ2, f.folder.FileTime(kJ1) - seconds(1000));
+  base::Time now = f.folder.ModTime(kJ1).Add(seconds(10));
+  f.w.Now = [&] { return now; };
+  EXPECT_FALSE(f.w.FilesShowGame()) << "the newest journal was written 1010 s ago";
+  f.folder.SetFileTime(kJ2, f.folder.FileTime(kJ1));
+  EXPECT_TRUE(f.w.FilesShowGame());
+  EXPECT_FALSE(NewWatcher(f.folder.path("not yet"), *f.state).FilesShowGame()) << "no folder";
 }
 
 TEST(Watcher, MissingFolderDoesNothing) {
