@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <vector>
@@ -193,6 +194,7 @@ TEST_F(TasksTest, WhileTheJournalsReplayTheGameChipSaysWhatTheFilesShow) {
     auto s = ed::NewState();
     vr::app app(defaultSettings(), *s, *fonts, operations());
     std::vector<std::string> during;
+    std::optional<std::string> firstAfter;
     auto paint = [&] {
       ui::ControlView view = buildView(app, 1240, 820, 96, vr::steadyTime(1h), {});
       gfx::DrawLog log;
@@ -201,7 +203,11 @@ TEST_F(TasksTest, WhileTheJournalsReplayTheGameChipSaysWhatTheFilesShow) {
       return gameChip(log);
     };
     app.wake = [&] {
-      if (app.replaying) during.push_back(paint());  // the replay holds the state's lock meanwhile
+      if (app.replaying) {
+        during.push_back(paint());  // the replay holds the state's lock meanwhile
+      } else if (!firstAfter) {
+        firstAfter = paint();
+      }
       app.dirty = false;
     };
     ed::Watcher watcher = ed::NewWatcher(base::PathToUtf8(folder.path()), *s);
@@ -210,7 +216,7 @@ TEST_F(TasksTest, WhileTheJournalsReplayTheGameChipSaysWhatTheFilesShow) {
     ASSERT_FALSE(app.replaying);
     EXPECT_EQ(during, std::vector<std::string>(4, c.during))
         << "the replay's start, the listing and each of the two journals";
-    EXPECT_EQ(paint(), c.after) << "the first picture after the replay";
+    EXPECT_EQ(firstAfter.value_or("no picture"), c.after) << "the first picture after the replay";
     task.tick();
     EXPECT_EQ(paint(), c.after) << "the next tick";
   }
