@@ -135,7 +135,7 @@ TEST(Fuel, ARideInAnotherShipKeepsTheCommandersFuel) {
     SCOPED_TRACE(c.name);
     State s;
     for (const std::string& line : anacondaEvening()) ASSERT_TRUE(ApplyLine(s, line)) << line;
-    ASSERT_TRUE(ApplyNavRoute(s, R"({"Route":[{"StarSystem":"Ngunabozho","SystemAddress":4756642697962,"StarClass":"K"},{"StarSystem":"Tong","SystemAddress":3932009042650,"StarClass":"M"}]})"));
+    ASSERT_TRUE(ApplyNavRoute(s, kRouteThroughNgunabozho));
     ASSERT_TRUE(ApplyLine(s, c.jump));
     ASSERT_TRUE(s.Sys);
     EXPECT_EQ(s.Sys->Name, "Ngunabozho");

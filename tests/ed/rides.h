@@ -13,6 +13,10 @@
 
 namespace ostrevane::ed {
 
+// A route snapshot through the system that the rides reach, Ngunabozho (K), on to Tong (M).
+inline constexpr std::string_view kRouteThroughNgunabozho =
+    R"({"Route":[ { "StarSystem":"Ngunabozho", "SystemAddress":4756642697962, "StarPos":[-97.87500,-33.06250,95.18750], "StarClass":"K" }, { "StarSystem":"Tong", "SystemAddress":3932009042650, "StarPos":[-102.03125,15.00000,35.00000], "StarClass":"M" } ]})";
+
 inline constexpr std::string_view kRideKeys = R"("Taxi":true, "Multicrew":false)";
 
 inline std::string taxiJump() {

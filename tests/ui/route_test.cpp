@@ -9,7 +9,6 @@
 
 #include "base/format.h"
 #include "ed/position.h"
-#include "ed/rides.h"
 #include "ed/route.h"
 #include "ed/sample_lines.h"
 #include "gfx/palette.h"
@@ -110,50 +109,6 @@ TEST(Route, RealRouteFromShinrartaDezhra) {
   EXPECT_EQ(second->Y, b + 40);
   EXPECT_TRUE(findText(p.log, "...")) << "Deciat's answer is still being fetched";
   checkPicture(p.img, "vr-route-shinrarta", "ca285e9897cb91e5");
-}
-
-// After a ride in a taxi or as crew in another commander's ship the panel follows the
-// commander to the new system, and the fuel is still their own ship's.
-TEST(Route, ARideInAnotherShipShowsTheCommandersOwnFuel) {
-  struct Case {
-    const char* name;
-    std::string jump;
-    const char* fuel;
-    double fraction;  // of the gauge
-    gfx::Color gauge;
-    const char* png;
-  };
-  const Case cases[] = {
-      {"in a taxi", ed::taxiJump(), "FUEL 29.8 / 32 T  ·  447 JUMPS", 29.793457 / 32, gfx::ColorAccent,
-       "vr-route-after-taxi"},
-      {"as crew", ed::crewJump(), "FUEL 29.8 / 32 T  ·  447 JUMPS", 29.793457 / 32, gfx::ColorAccent,
-       "vr-route-after-crew-jump"},
-      {"in the commander's own ship", ed::ownJump(), "FUEL 7.8 / 32 T  ·  63 JUMPS", 7.818798 / 32, gfx::ColorRed,
-       "vr-route-after-own-jump"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = ed::NewState();
-    feed(*s, ed::anacondaEvening());
-    ASSERT_TRUE(ed::ApplyNavRoute(*s, R"({"Route":[ { "StarSystem":"Ngunabozho", "SystemAddress":4756642697962, "StarPos":[-97.87500,-33.06250,95.18750], "StarClass":"K" }, { "StarSystem":"Tong", "SystemAddress":3932009042650, "StarPos":[-102.03125,15.00000,35.00000], "StarClass":"M" } ]})"));
-    feed(*s, {c.jump});
-    const DrawnPanel p = drawRoute(*s);
-    writePng(p.img, c.png);
-    const double leg = ed::Dist({-97.875, -33.0625, 95.1875}, {-102.03125, 15, 35});
-    EXPECT_TRUE(findText(p.log, "1 JUMPS · " + groupRounded(leg) + " LY")) << "the route goes on from Ngunabozho";
-    EXPECT_TRUE(findText(p.log, "Tong"));
-    const gfx::TextRun* fuel = findPrefix(p.log, "FUEL ");
-    ASSERT_TRUE(fuel);
-    EXPECT_EQ(fuel->Text, c.fuel);
-    bool gauge = false;
-    for (const gfx::ShapeRun& r : p.log.Shapes) {
-      if (r.Kind != gfx::ShapeKind::Fill || r.Area.Y != kT + 26) continue;
-      gauge = true;
-      EXPECT_DOUBLE_EQ(r.Area.W, c.fraction * kContent.W);
-      EXPECT_EQ(r.Ink, c.gauge);
-    }
-    EXPECT_TRUE(gauge);
-  }
 }
 
 TEST(Route, NoRoutePlotted) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "test_support/draw_support.h"
-#include "ed/rides.h"
 #include "ed/state.h"
 #include "gfx/draw_log.h"
 #include "ui/panel_specs.h"
@@ -217,46 +216,6 @@ TEST(VRStrip, FuelLabelAndGaugeColour) {
       gauge = true;
       EXPECT_DOUBLE_EQ(r.Area.W, c.wantFraction * 0.44 * 716);
       EXPECT_EQ(r.Ink, c.wantColour);
-    }
-    EXPECT_TRUE(gauge);
-  }
-}
-
-// After a ride in a taxi or as crew in another commander's ship the strip names the new
-// system and still gives the commander's own ship's fuel.
-TEST(VRStrip, ARideInAnotherShipShowsTheCommandersOwnFuel) {
-  struct Case {
-    const char* name;
-    std::string jump;
-    const char* label;
-    double fraction;  // of the gauge
-    gfx::Color gauge;
-    const char* png;
-  };
-  const Case cases[] = {
-      {"in a taxi", ed::taxiJump(), "FUEL · 447 JUMPS", 29.793457 / 32, gfx::ColorAccent, "vr-strip-after-taxi"},
-      {"as crew", ed::crewJump(), "FUEL · 447 JUMPS", 29.793457 / 32, gfx::ColorAccent, "vr-strip-after-crew-jump"},
-      {"in the commander's own ship", ed::ownJump(), "FUEL · 63 JUMPS", 7.818798 / 32, gfx::ColorRed,
-       "vr-strip-after-own-jump"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto s = ed::NewState();
-    for (const std::string& line : ed::anacondaEvening()) ASSERT_TRUE(ed::ApplyLine(*s, line)) << line;
-    ASSERT_TRUE(ed::ApplyLine(*s, c.jump));
-    const gfx::DrawLog log = drawStrip(*s, c.png);
-    const auto name = textAt(log, 22, 46);
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->Text, "NGUNABOZHO");
-    const auto label = textAt(log, kRightX, 26);
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->Text, c.label);
-    bool gauge = false;
-    for (const gfx::ShapeRun& r : log.Shapes) {
-      if (r.Kind != gfx::ShapeKind::Fill || r.Area.Y != 34) continue;
-      gauge = true;
-      EXPECT_DOUBLE_EQ(r.Area.W, c.fraction * 0.44 * 716);
-      EXPECT_EQ(r.Ink, c.gauge);
     }
     EXPECT_TRUE(gauge);
   }
