@@ -150,7 +150,7 @@ std::vector<std::jthread>& tasks() {
   // state before that replay is whole.
   const bool found = isDir(dir);
   a.replaying = found;
-  if (found) a.live = watcher.FilesShowGame();  // the window's first picture
+  if (found) a.live = watcher.FilesShowGame();  // what the window's first picture says of the game
   a.log(base::Sprintf("Ostrevane VR %s starting; journals %s (found: %v)", vr::kVersion, a.dir, found));
 
   const screenHooks hooks = screenParts();
