@@ -69,6 +69,12 @@ std::string newestByName(const std::string& dir) {
   return newest.empty() ? newest : JoinPath(dir, newest);
 }
 
+// Whether a folder listed at listedAt, when its modification time was listedMod, still
+// holds the same names now that its time is mod.
+bool sameListing(std::optional<base::Time> mod, std::optional<base::Time> listedMod, base::Time listedAt) {
+  return mod && listedMod && *mod == *listedMod && listedAt.Sub(*mod) > kFolderClockSlack;
+}
+
 // Applies text to the state under its lock; true when Version changed.
 bool applyLocked(State& s, std::string_view text) {
   std::lock_guard lock(s.Mu);
@@ -208,8 +214,7 @@ ReplayRead Watcher::Bootstrap(const ReplayProgress& progress) {
 const std::vector<JournalFile>& Watcher::journalList() {
   std::optional<base::Time> mod = ModTime(Dir);
   base::Time now = base::Now();
-  bool unchanged = mod && listedMod && *mod == *listedMod && listedAt.Sub(*mod) > kFolderClockSlack;
-  if (!unchanged) {
+  if (!sameListing(mod, listedMod, listedAt)) {
     listed = ListJournals(Dir, starts);
     listedMod = mod;
     listedAt = now;
@@ -268,9 +273,14 @@ bool Watcher::Live() {
 bool Watcher::FilesShowGame() {
   base::Time now = Now();
   if (statusRecent(Dir, now)) return true;
-  std::string newest = newestByName(Dir);
-  if (newest.empty()) return false;
-  std::optional<base::Time> written = ModTime(newest);
+  std::optional<base::Time> mod = ModTime(Dir);
+  if (!sameListing(mod, shownMod, shownAt)) {
+    shownNewest = newestByName(Dir);
+    shownMod = mod;
+    shownAt = base::Now();
+  }
+  if (shownNewest.empty()) return false;
+  std::optional<base::Time> written = ModTime(shownNewest);
   return written && now.Sub(*written) < kLiveJournal;
 }
 

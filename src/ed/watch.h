@@ -83,6 +83,11 @@ struct Watcher {
   JournalStarts starts;                  // first-line time stamps of the journals listed
   std::optional<base::Time> listedMod;   // Dir's modification time at that listing
   base::Time listedAt;                   // when it was made
+  // FilesShowGame's newest journal by name, found again only when Dir's modification time
+  // moved, as for the listing above: it is asked at every repaint of the start-up replay.
+  std::string shownNewest;
+  std::optional<base::Time> shownMod;
+  base::Time shownAt;
 
 };
 

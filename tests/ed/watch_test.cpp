@@ -383,6 +383,11 @@ TEST(Watcher, Live) {
   EXPECT_FALSE(f.w.FilesShowGame()) << "the newest journal was written 1010 s ago";
   f.folder.SetFileTime(kJ2, f.folder.FileTime(kJ1));
   EXPECT_TRUE(f.w.FilesShowGame());
+  f.folder.SetFileTime(kJ2, f.folder.FileTime(kJ1) - seconds(1000));
+  EXPECT_FALSE(f.w.FilesShowGame());
+  f.folder.Write(kJ3, kLoadGame);  // the game starts a journal while the replay runs
+  f.folder.SetFileTime(kJ3, f.folder.FileTime(kJ1));
+  EXPECT_TRUE(f.w.FilesShowGame()) << "a journal newer by name, written since the last look";
   EXPECT_FALSE(NewWatcher(f.folder.path("not yet"), *f.state).FilesShowGame()) << "no folder";
 }
 
