@@ -6,6 +6,8 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ed/exploration.h"
 #include "ed/state.h"
@@ -127,6 +129,72 @@ TEST(Exobiology, SamplingRecordsAcrossSpeciesAndBodies) {
     }
     EXPECT_EQ(s.UnsoldBioValue, c.unsold);
     EXPECT_EQ(s.UnsoldBio, c.unsold / 19010800);
+  }
+}
+
+// Each species of a real sale line with the value the game paid for it.
+std::vector<std::pair<std::string, int64_t>> soldSamples(const std::string& sale) {
+  std::vector<std::pair<std::string, int64_t>> out;
+  const std::string species = "\"Species\":\"", value = "\"Value\":";
+  for (std::size_t at = sale.find(species); at != std::string::npos; at = sale.find(species, at)) {
+    at += species.size();
+    std::string key = sale.substr(at, sale.find('"', at) - at);
+    std::size_t v = sale.find(value, at) + value.size();
+    out.emplace_back(key, std::stoll(sale.substr(v)));
+  }
+  return out;
+}
+
+// An analysis of the species, shaped as the real one of ScanOrganic.jsonl.
+std::string analysis(const std::string& species) {
+  std::string line = sampleLine("ScanOrganic.jsonl", 3);
+  const std::string from = "$Codex_Ent_Tussocks_09_Name;", shown = "Tussock Propagito";
+  line.replace(line.find(from), from.size(), species);
+  line.replace(line.find(shown), shown.size(), species.substr(1, species.size() - 2));
+  return line;
+}
+
+// A sale takes away the samples it lists, each with the value its analysis added; what it
+// does not list stays unsold until a later sale or a death.
+TEST(Exobiology, ASaleTakesAwayWhatItLists) {
+  const std::string one = sampleLine("SellOrganicData.jsonl", 1);    // a Tussock Cultro
+  const std::string many = sampleLine("SellOrganicData.jsonl", 2);   // 17 samples
+  std::vector<std::pair<std::string, int64_t>> all = soldSamples(one);
+  ASSERT_EQ(all.size(), 1u);
+  const int64_t oneValue = all[0].second;
+  int64_t manyValue = 0;
+  for (const auto& [species, value] : soldSamples(many)) {
+    all.emplace_back(species, value);
+    manyValue += value;
+  }
+  ASSERT_EQ(all.size(), 18u);
+  ASSERT_EQ(manyValue, 81'808'900);
+  const std::string died = sampleLine("Died.jsonl", 2);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> after;  // lines after the analysis of all 18
+    int64_t count, value;
+  };
+  const Case cases[] = {
+      {"a sale of one", {one}, 17, manyValue},
+      {"then of the rest", {one, many}, 0, 0},
+      {"the rest first", {many}, 1, oneValue},
+      {"a sale of more than is held takes no figure below 0", {many, many}, 0, 0},
+      {"a death takes what was not sold", {one, died}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const auto& [species, value] : all) {
+      ASSERT_TRUE(ApplyLine(s, analysis(species)));
+      ASSERT_EQ(s.Bio->Value, value) << species << ": the game pays the value of the table";
+    }
+    ASSERT_EQ(s.UnsoldBio, 18);
+    ASSERT_EQ(s.UnsoldBioValue, oneValue + manyValue);
+    for (const std::string& line : c.after) ASSERT_TRUE(ApplyLine(s, line));
+    EXPECT_EQ(s.UnsoldBio, c.count);
+    EXPECT_EQ(s.UnsoldBioValue, c.value);
   }
 }
 
