@@ -13,6 +13,7 @@
 #include "ed/state.h"
 #include "ed/status.h"
 #include "ed/values.h"
+#include "organic_lines.h"
 #include "sample_lines.h"
 
 namespace ostrevane::ed {
@@ -132,43 +133,16 @@ TEST(Exobiology, SamplingRecordsAcrossSpeciesAndBodies) {
   }
 }
 
-// Each species of a real sale line with the value the game paid for it.
-std::vector<std::pair<std::string, int64_t>> soldSamples(const std::string& sale) {
-  std::vector<std::pair<std::string, int64_t>> out;
-  const std::string species = "\"Species\":\"", value = "\"Value\":";
-  for (std::size_t at = sale.find(species); at != std::string::npos; at = sale.find(species, at)) {
-    at += species.size();
-    std::string key = sale.substr(at, sale.find('"', at) - at);
-    std::size_t v = sale.find(value, at) + value.size();
-    out.emplace_back(key, std::stoll(sale.substr(v)));
-  }
-  return out;
-}
-
-// An analysis of the species, shaped as the real one of ScanOrganic.jsonl.
-std::string analysis(const std::string& species) {
-  std::string line = sampleLine("ScanOrganic.jsonl", 3);
-  const std::string from = "$Codex_Ent_Tussocks_09_Name;", shown = "Tussock Propagito";
-  line.replace(line.find(from), from.size(), species);
-  line.replace(line.find(shown), shown.size(), species.substr(1, species.size() - 2));
-  return line;
-}
-
 // A sale takes away the samples it lists, each with the value its analysis added; what it
 // does not list stays unsold until a later sale or a death.
 TEST(Exobiology, ASaleTakesAwayWhatItLists) {
+  using namespace testing;
   const std::string one = sampleLine("SellOrganicData.jsonl", 1);    // a Tussock Cultro
   const std::string many = sampleLine("SellOrganicData.jsonl", 2);   // 17 samples
-  std::vector<std::pair<std::string, int64_t>> all = soldSamples(one);
-  ASSERT_EQ(all.size(), 1u);
-  const int64_t oneValue = all[0].second;
-  int64_t manyValue = 0;
-  for (const auto& [species, value] : soldSamples(many)) {
-    all.emplace_back(species, value);
-    manyValue += value;
-  }
+  const std::vector<std::pair<std::string, int64_t>> all = samplesOfBothSales();
   ASSERT_EQ(all.size(), 18u);
-  ASSERT_EQ(manyValue, 81'808'900);
+  const int64_t oneValue = all[0].second;
+  const int64_t manyValue = 81'808'900;  // the sum of the second sale's values
   const std::string died = sampleLine("Died.jsonl", 2);
 
   struct Case {
@@ -187,7 +161,7 @@ TEST(Exobiology, ASaleTakesAwayWhatItLists) {
     SCOPED_TRACE(c.name);
     State s;
     for (const auto& [species, value] : all) {
-      ASSERT_TRUE(ApplyLine(s, analysis(species)));
+      ASSERT_TRUE(ApplyLine(s, analysisOf(species)));
       ASSERT_EQ(s.Bio->Value, value) << species << ": the game pays the value of the table";
     }
     ASSERT_EQ(s.UnsoldBio, 18);
