@@ -98,7 +98,7 @@ std::unique_ptr<ed::State> busyState() {
   s->FuelCap = 32;
   s->FuelLevel = 28;
   s->FuelUsed = {8, 7.5, 8.2};
-  s->unsold[std::string("Col 285 Sector AB-C d12-34")][1].Value = 12'500'000;
+  s->unsold[std::string("Col 285 Sector AB-C d12-34")].Bodies[1].Value = 12'500'000;
   s->Combat.UnclaimedBounty = 3'400'000;
   for (int i = 0; i < 12; ++i) {
     ed::Hop hop;

@@ -37,6 +37,21 @@ void stats(State& s, const ev& e) {
   c.Updated = e.Timestamp;
 }
 
+// A new carrier: its record is made before its first status report, so that the
+// location reported with the purchase is taken.
+void bought(State& s, const ev& e) {
+  s.Carrier = std::make_unique<Carrier>();
+  Carrier& c = *s.Carrier;
+  c.ID = e.CarrierID;
+  c.Callsign = e.Callsign;
+  c.System = e.Location;
+  c.SystemAddr = e.SystemAddress;
+}
+
+void bankTransfer(State& s, const ev& e) {
+  if (Carrier* c = named(s, e.CarrierID)) c->Balance = e.CarrierBalance;
+}
+
 void jumpRequest(State& s, const ev& e) {
   if (Carrier* c = named(s, e.CarrierID)) {
     c->JumpTo = e.SystemName;
@@ -83,7 +98,8 @@ constexpr namedStep kSteps[] = {
     {"CarrierStats", stats},         {"CarrierJumpRequest", jumpRequest},
     {"CarrierJumpCancelled", jumpCancelled}, {"CarrierDepositFuel", depositFuel},
     {"CarrierLocation", location},   {"CarrierJump", jumped},
-    {"Docked", docked},
+    {"Docked", docked},              {"CarrierBuy", bought},
+    {"CarrierBankTransfer", bankTransfer},
 };
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace ostrevane::ed {
 
-// Held by Carrier of State, absent until the first "CarrierStats" of the commander's own.
+// Held by Carrier of State, absent until the first "CarrierStats" of the commander's own,
+// or its "CarrierBuy".
 struct Carrier {
   int64_t ID = 0;           // the carrier's identifier (its market identifier)
   std::string Callsign;
@@ -24,7 +25,7 @@ struct Carrier {
   std::string JumpTo;       // destination of a booked jump; empty when none
   base::Time Departure;     // departure of the booked jump
   base::Time Arrival;       // when the carrier last arrived
-  base::Time Updated;       // time of the last status report
+  base::Time Updated;       // time of the last status report; zero before the first
 };
 
 // How long a carrier jump takes from its departure time.
@@ -40,7 +41,8 @@ double CarrierDistance(const State& s);
 
 // Journal steps, run by the dispatcher under Mu.
 // "CarrierStats", "CarrierJumpRequest", "CarrierJumpCancelled", "CarrierLocation",
-// "CarrierDepositFuel", "Docked", "CarrierJump". An event that names a carrier changes
+// "CarrierDepositFuel", "CarrierBankTransfer", "Docked", "CarrierJump", and "CarrierBuy",
+// which makes a new record of the bought carrier. An event that names a carrier changes
 // only the carrier held; a "CarrierJump" only when its MarketID is the held carrier's
 // (riding another commander's carrier leaves the own one where it is). A line about the
 // squadron's carrier ("CarrierType" other than "FleetCarrier") changes nothing.

@@ -151,6 +151,8 @@ constexpr std::array kHandled{
     step("CarrierJumpCancelled", applyCarrier),
     step("CarrierLocation", applyCarrier),
     step("CarrierDepositFuel", applyCarrier),
+    step("CarrierBankTransfer", applyCarrier),
+    step("CarrierBuy", applyCarrier),
     step("Materials", applyMaterials),
     step("MaterialCollected", applyMaterials),
     step("MaterialDiscarded", applyMaterials),
@@ -172,7 +174,7 @@ constexpr std::array kHandled{
     line("ShipLocker", ApplyShipLocker),
     line("Backpack", ApplyBackpack),
 };
-static_assert(kHandled.size() == 80, "the handled events");
+static_assert(kHandled.size() == 82, "the handled events");
 
 // The same table sorted by name, for lookups.
 constexpr auto kByName = [] {

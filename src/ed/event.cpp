@@ -69,6 +69,13 @@ bool Read(json::Scanner& s, matQty& out) {
   });
 }
 
+bool Read(json::Scanner& s, soldSample& out) {
+  return json::Members(s, [&](std::string_view key) {
+    if (key == "Species") return Read(s, out.Species);
+    return s.Skip();
+  });
+}
+
 bool Read(json::Scanner& s, signalCount& out) {
   return json::Members(s, [&](std::string_view key) {
     if (key == "Type") return Read(s, out.Type);
@@ -298,6 +305,7 @@ constexpr auto kKeys = [] {
       keyReader{"Genus_Localised", &shown<&ev::GenusLoc>},
       keyReader{"Species_Localised", &shown<&ev::SpeciesLoc>},
       keyReader{"Variant_Localised", &shown<&ev::VariantLoc>},
+      keyReader{"BioData", &plain<&ev::BioData>},
       keyReader{"Combat", &plain<&ev::Combat>},
       keyReader{"Trade", &plain<&ev::Trade>},
       keyReader{"Explore", &plain<&ev::Explore>},
@@ -356,6 +364,8 @@ constexpr auto kKeys = [] {
       keyReader{"DepartureTime", &timeField<&ev::DepartureTime>},
       keyReader{"Finance", &plain<&ev::Finance>},
       keyReader{"SpaceUsage", &plain<&ev::SpaceUsage>},
+      keyReader{"CarrierBalance", &plain<&ev::CarrierBalance>},
+      keyReader{"Location", &looseField<&ev::Location>},
       keyReader{"Raw", &plain<&ev::Raw>},
       keyReader{"Manufactured", &plain<&ev::Manufactured>},
       keyReader{"Encoded", &plain<&ev::Encoded>},

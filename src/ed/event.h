@@ -58,6 +58,11 @@ struct systemRef {
   std::string SystemName;
 };
 
+// One sample sold ("BioData" of "SellOrganicData").
+struct soldSample {
+  std::string Species;  // the species key, as "ScanOrganic" writes it
+};
+
 struct missionRef {
   uint64_t MissionID = 0;  // the game also writes 18446744073709551615
 };
@@ -107,6 +112,7 @@ bool Read(base::json::Scanner& s, matQty& out);
 bool Read(base::json::Scanner& s, signalCount& out);
 bool Read(base::json::Scanner& s, genusName& out);
 bool Read(base::json::Scanner& s, systemRef& out);
+bool Read(base::json::Scanner& s, soldSample& out);
 bool Read(base::json::Scanner& s, missionRef& out);
 bool Read(base::json::Scanner& s, carrierFinance& out);
 bool Read(base::json::Scanner& s, carrierSpace& out);
@@ -194,6 +200,7 @@ struct ev {
   std::string GenusLoc;
   std::string SpeciesLoc;
   std::string VariantLoc;
+  std::vector<soldSample> BioData;
 
   // Ranks.
   std::optional<int64_t> Combat;
@@ -264,6 +271,8 @@ struct ev {
   base::Time DepartureTime;
   carrierFinance Finance;
   carrierSpace SpaceUsage;
+  int64_t CarrierBalance = 0;  // of a bank transfer
+  looseStr Location;           // the system where a carrier was bought; lenient
 
   // Materials.
   std::vector<nameCount> Raw;

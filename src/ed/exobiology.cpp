@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/saturate.h"
 #include "base/unicase.h"
 #include "ed/event.h"
 #include "ed/exploration.h"
@@ -203,9 +204,14 @@ void scanOrganic(State& s, const ev& e) {
   }
 }
 
-void sellOrganic(State& s, const ev&) {
-  s.UnsoldBio = 0;
-  s.UnsoldBioValue = 0;
+// A sale lists each sample sold, which takes away what its analysis added: its species'
+// value. Neither figure goes below 0.
+void sellOrganic(State& s, const ev& e) {
+  int64_t value = 0;
+  for (const soldSample& sample : e.BioData) value = base::SatAdd(value, SpeciesValue(sample.Species));
+  const int64_t sold = static_cast<int64_t>(e.BioData.size());
+  s.UnsoldBio = std::max<int64_t>(0, s.UnsoldBio - sold);
+  s.UnsoldBioValue = std::max<int64_t>(0, base::SatSub(s.UnsoldBioValue, value));
 }
 
 }  // namespace ostrevane::ed

@@ -45,11 +45,44 @@ Body* findBody(System& sys, int64_t id) {
   return it != sys.Bodies.end() ? it->second.get() : nullptr;
 }
 
-// Stores the body's present value as unsold data of the named system; nav-beacon
-// records and bodies of a system without a name are not held data.
+// Stores the body's present value as unsold data of the named system, and whether it
+// is the arrival star; nav-beacon records and bodies of a system without a name are not
+// held data.
 void recordUnsold(State& s, const std::string& systemName, const Body& b) {
   if (b.NavBeacon || systemName.empty()) return;
-  s.unsold[systemName][b.ID] = unsoldBody{b.Value()};
+  unsoldSystem& u = s.unsold[systemName];
+  u.Bodies[b.ID] = unsoldBody{b.Value()};
+  if (b.ArrivalStar()) {
+    u.Arrival = b.ID;
+    u.ArrivalFirst = b.FirstDiscovery();
+  } else if (u.Arrival == b.ID) {
+    u.Arrival.reset();  // scans without body ids all name body 0
+  }
+}
+
+// Keeps what the arrival star's data pays for a classed body of the named system, held
+// data or not.
+void recordShare(State& s, const std::string& systemName, const Body& b) {
+  if (systemName.empty()) return;
+  s.unsold[systemName].Shares[b.ID] = b.Share();
+}
+
+// Keeps the number of bodies that the game counted in the named system.
+void recordCount(State& s, const std::string& systemName, int64_t count) {
+  if (systemName.empty()) return;
+  s.unsold[systemName].Counted = count;
+}
+
+int64_t unsoldValue(const unsoldSystem& u) {
+  int64_t total = 0;
+  for (const auto& [id, body] : u.Bodies) total = base::SatAdd(total, body.Value);
+  if (!u.Arrival) return total;
+  double others = 0;
+  for (const auto& [id, share] : u.Shares) {
+    if (id != *u.Arrival) others += share;
+  }
+  const int64_t unclassed = u.Counted - static_cast<int64_t>(u.Shares.size());
+  return base::SatAdd(total, ArrivalShares(others, unclassed, u.ArrivalFirst));
 }
 
 }  // namespace
@@ -71,6 +104,13 @@ bool Body::WorthMapping() const {
   return Valuable(Class) || Terraformable || MapValue() >= 500'000;
 }
 
+bool Body::ArrivalStar() const { return Star && DistLS == 0; }
+
+double Body::Share() const {
+  if (Star) return StarShare(Class, Mass);
+  return PlanetShare(Class, Terraformable, Mass);
+}
+
 std::vector<const Body*> System::Sorted() const {
   std::vector<const Body*> out;
   out.reserve(Bodies.size());
@@ -84,12 +124,26 @@ std::vector<const Body*> System::Sorted() const {
 
 SystemValue System::Value() const {
   SystemValue v;
+  const Body* arrival = nullptr;
   for (const auto& [id, body] : Bodies) {
-    if (body->NavBeacon) continue;
+    // A body known only from its signals has no scan to sell; the arrival star carries it.
+    if (body->NavBeacon || body->Class.empty()) continue;
+    if (arrival == nullptr && body->ArrivalStar()) arrival = body.get();
     int64_t now = body->Value();
     v.Now = base::SatAdd(v.Now, now);
     v.Mapped = base::SatAdd(v.Mapped, body->WorthMapping() ? body->MapValue() : now);
   }
+  if (arrival == nullptr) return v;
+  double others = 0;
+  int64_t classed = 0;
+  for (const auto& [id, body] : Bodies) {
+    if (body->Class.empty()) continue;
+    ++classed;
+    if (body.get() != arrival) others += body->Share();
+  }
+  const int64_t carried = ArrivalShares(others, BodyCount - classed, arrival->FirstDiscovery());
+  v.Now = base::SatAdd(v.Now, carried);
+  v.Mapped = base::SatAdd(v.Mapped, carried);
   return v;
 }
 
@@ -119,9 +173,7 @@ std::string shortBodyName(std::string_view systemName, std::string_view bodyName
 
 int64_t Unsold(const State& s) {
   int64_t total = 0;
-  for (const auto& [system, bodies] : s.unsold) {
-    for (const auto& [id, body] : bodies) total = base::SatAdd(total, body.Value);
-  }
+  for (const auto& [system, data] : s.unsold) total = base::SatAdd(total, unsoldValue(data));
   return total;
 }
 
@@ -170,6 +222,7 @@ void scan(State& s, const ev& e) {
   } else if (!beaconScan) {
     b->NavBeacon = false;
   }
+  recordShare(s, sys->Name, *b);
   if (b->NavBeacon) return;  // nav-beacon data is not held exploration data
   recordUnsold(s, sys->Name, *b);
 }
@@ -179,6 +232,7 @@ void discoveryScan(State& s, const ev& e) {
   if (sys == nullptr) return;
   sys->Honked = true;
   sys->BodyCount = e.BodyCount;
+  recordCount(s, sys->Name, e.BodyCount);
 }
 
 void allBodiesFound(State& s, const ev& e) {
@@ -186,6 +240,7 @@ void allBodiesFound(State& s, const ev& e) {
   if (sys == nullptr) return;
   sys->AllFound = true;
   if (sys->BodyCount == 0) sys->BodyCount = static_cast<int64_t>(sys->Bodies.size());
+  if (e.Count > 0) recordCount(s, sys->Name, e.Count);
 }
 
 void mappingDone(State& s, const ev& e) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct Body {
   int64_t MapValue() const;
   // A planet not yet mapped that is valuable, terraformable or worth 500,000 mapped.
   bool WorthMapping() const;
+  // The star scanned at the arrival point, whose data pays a share of every other body.
+  bool ArrivalStar() const;
+  // What the arrival star's data pays for this body, before the arrival star's
+  // first-discovery factor (StarShare, PlanetShare).
+  double Share() const;
 };
 
 // What a system's bodies are worth now, and once every body worth mapping is mapped.
@@ -65,7 +71,9 @@ struct System {
 
   // The bodies nearest the arrival point first; equal distances by body id.
   std::vector<const Body*> Sorted() const;
-  // Totals over the bodies that are not nav-beacon records.
+  // Totals over the scanned bodies that are not nav-beacon records, with what the arrival
+  // star carries for the rest of the system (the classed bodies and the BodyCount that no
+  // scan classed) when it is scanned and not a nav-beacon record.
   SystemValue Value() const;
   // The number of bodies whose class is known.
   int64_t Known() const;
@@ -74,6 +82,17 @@ struct System {
 // The credit value recorded for one body of unsold exploration data.
 struct unsoldBody {
   int64_t Value = 0;
+};
+
+// The exploration data of one system held and not yet sold.
+struct unsoldSystem {
+  std::map<int64_t, unsoldBody> Bodies;  // the held bodies by id, with their own values
+  // Every classed body by id, nav-beacon records too: its Share, paid with the arrival
+  // star's data.
+  std::map<int64_t, double> Shares;
+  int64_t Counted = 0;                   // bodies the discovery scan counted; 0 when not told
+  std::optional<int64_t> Arrival;        // the body id of the held arrival star
+  bool ArrivalFirst = false;             // that star is a first discovery
 };
 
 // Whether fuel can be scooped from a star of this class (main-sequence O to M, and
@@ -87,8 +106,8 @@ std::string ShortPlanetClass(std::string_view planetClass);
 // system; the whole name when the system name is empty or no prefix of it.
 std::string shortBodyName(std::string_view systemName, std::string_view bodyName);
 
-// Credits of the exploration data held and not yet sold, over all systems. Caller
-// holds Mu.
+// Credits of the exploration data held and not yet sold, over all systems, each held
+// arrival star with what it carries for the rest of its system. Caller holds Mu.
 int64_t Unsold(const State& s);
 
 // Whether the commander would be first to set foot on the body: landable, known not

@@ -30,13 +30,15 @@ void replaceAll(State& s, const ev& e) {
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // A reward's category, as the game writes it ("$MICRORESOURCE_CATEGORY_Encoded;") or as
-// the plain word: whether it is one of the ship's materials.
+// the plain word: whether it is one of the ship's materials. The game names the raw
+// materials "Elements" there.
 bool shipMaterialCategory(std::string_view category) {
   constexpr std::string_view kKeyStart = "$MICRORESOURCE_CATEGORY_";
   if (startsWith(category, kKeyStart) && category.ends_with(';')) {
     category = category.substr(kKeyStart.size(), category.size() - kKeyStart.size() - 1);
   }
-  return category == "Raw" || category == "Manufactured" || category == "Encoded";
+  return category == "Elements" || category == "Raw" || category == "Manufactured" ||
+         category == "Encoded";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void matAdd(State& s, std::string_view name, int64_t change);
 // "EngineerCraft", "Synthesis", "TechnologyBroker".
 void applyMaterials(State& s, const ev& e);
 // The ship materials of a "MissionCompleted" reward ("MaterialsReward" of the categories
-// Raw, Manufactured and Encoded) are collected as "MaterialCollected" collects them; the
+// Elements (raw), Manufactured and Encoded) are collected as "MaterialCollected" collects them; the
 // on-foot goods among them come with the next ship locker.
 void collectMissionReward(State& s, const ev& e);
 

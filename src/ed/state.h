@@ -64,7 +64,7 @@ struct commanderPart {
   std::string Station;                  // the station of the last "Docked" or "Location"
   std::vector<double> FuelUsed;         // fuel used by the last jumps, oldest first, at most 12
   std::unique_ptr<ed::Bio> Bio;         // the organism being sampled; absent when none
-  textMap<std::map<int64_t, unsoldBody>> unsold;  // system name -> body id -> value
+  textMap<unsoldSystem> unsold;         // exploration data not yet sold, by system name
   int64_t UnsoldBio = 0;                // organisms analysed and not yet sold
   int64_t UnsoldBioValue = 0;           // their credit value
   std::string nextStar;                 // star class announced by the last hyperspace jump start

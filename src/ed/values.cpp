@@ -29,12 +29,41 @@ constexpr planetBaseK kPlanetBaseK[] = {
 };
 constexpr planetBaseK kOtherPlanet = {"", 300, 93328};
 
+constexpr double kPlanetFloor = 500;          // the least a planet is worth
+constexpr double kFirstDiscoveryFactor = 2.6;
+constexpr double kUnclassedShare = kPlanetFloor;  // a counted body that no scan classed
+
 const planetBaseK& planetBase(std::string_view planetClass) {
   for (const planetBaseK& row : kPlanetBaseK) {
     if (row.Class == planetClass) return row;
   }
   return kOtherPlanet;
 }
+
+// A star's worth before any factor.
+double starBase(std::string_view starClass, double solarMasses) {
+  double k = 1200;
+  if (starClass.starts_with('D')) {
+    k = 14057;  // white dwarfs
+  } else if (starClass == "N" || starClass == "H") {
+    k = 22628;
+  } else if (starClass == "SupermassiveBlackHole") {
+    k = 33.5678;
+  }
+  double m = std::max(solarMasses, 0.0);
+  return k + m * k / 66.25;
+}
+
+// A planet's worth before any mapping or first-discovery factor.
+double planetBaseValue(std::string_view planetClass, bool terraformable, double earthMasses) {
+  const planetBaseK& row = planetBase(planetClass);
+  double k = row.K;
+  if (terraformable || planetClass == "Earthlike body") k = k + row.KT;
+  double m = std::max(earthMasses, 0.0);
+  return std::max(kPlanetFloor, k + 0.56591828 * k * std::pow(m, 0.2));
+}
+
+int64_t credits(double v) { return base::TruncateToInt64(base::RoundHalfAwayFromZero(v)); }
 
 constexpr bioSp kSpecies[] = {
     {"$Codex_Ent_Aleoids_01_Name;", "$Codex_Ent_Aleoids_Genus_Name;", 7252500},
@@ -165,27 +194,14 @@ static_assert(uniqueKeys(kSpeciesByKey, &bioSp::Species), "each species once");
 }  // namespace
 
 int64_t StarValue(std::string_view starClass, bool firstDiscovery, double solarMasses) {
-  double k = 1200;
-  if (starClass.starts_with('D')) {
-    k = 14057;  // white dwarfs
-  } else if (starClass == "N" || starClass == "H") {
-    k = 22628;
-  } else if (starClass == "SupermassiveBlackHole") {
-    k = 33.5678;
-  }
-  double m = std::max(solarMasses, 0.0);
-  double v = k + m * k / 66.25;
-  if (firstDiscovery) v = v * 2.6;
-  return base::TruncateToInt64(base::RoundHalfAwayFromZero(v));
+  double v = starBase(starClass, solarMasses);
+  if (firstDiscovery) v = v * kFirstDiscoveryFactor;
+  return credits(v);
 }
 
 int64_t PlanetValue(std::string_view planetClass, bool terraformable, bool firstDiscovery,
                     bool mapped, bool firstMapped, bool efficient, double earthMasses) {
-  const planetBaseK& row = planetBase(planetClass);
-  double k = row.K;
-  if (terraformable || planetClass == "Earthlike body") k = k + row.KT;
-  double m = std::max(earthMasses, 0.0);
-  double v = std::max(500.0, k + 0.56591828 * k * std::pow(m, 0.2));
+  double v = planetBaseValue(planetClass, terraformable, earthMasses);
   if (mapped) {
     double f = 3.3333333333;
     if (firstMapped) f = firstDiscovery ? 3.699622554 : 8.0956;
@@ -193,9 +209,23 @@ int64_t PlanetValue(std::string_view planetClass, bool terraformable, bool first
     v = v + std::max(0.3 * v, 555.0);
     if (efficient) v = v * 1.25;
   }
-  v = std::max(500.0, v);
-  if (firstDiscovery) v = v * 2.6;
-  return base::TruncateToInt64(base::RoundHalfAwayFromZero(v));
+  v = std::max(kPlanetFloor, v);
+  if (firstDiscovery) v = v * kFirstDiscoveryFactor;
+  return credits(v);
+}
+
+double StarShare(std::string_view starClass, double solarMasses) {
+  return starBase(starClass, solarMasses) / 3;
+}
+
+double PlanetShare(std::string_view planetClass, bool terraformable, double earthMasses) {
+  return std::max(kPlanetFloor, planetBaseValue(planetClass, terraformable, earthMasses) / 3);
+}
+
+int64_t ArrivalShares(double classedShares, int64_t unclassed, bool firstDiscovery) {
+  double v = classedShares + kUnclassedShare * static_cast<double>(std::max<int64_t>(unclassed, 0));
+  if (firstDiscovery) v = v * kFirstDiscoveryFactor;
+  return credits(v);
 }
 
 bool Valuable(std::string_view planetClass) {

@@ -19,6 +19,18 @@ int64_t StarValue(std::string_view starClass, bool firstDiscovery, double solarM
 int64_t PlanetValue(std::string_view planetClass, bool terraformable, bool firstDiscovery,
                     bool mapped, bool firstMapped, bool efficient, double earthMasses);
 
+// What the data of a system's arrival star pays for another body of the system, before
+// the arrival star's first-discovery factor: a third of the body's value as neither
+// first discovered nor mapped, and for a planet at least 500.
+double StarShare(std::string_view starClass, double solarMasses);
+double PlanetShare(std::string_view planetClass, bool terraformable, double earthMasses);
+
+// All that the arrival star's data pays for the rest of its system, in credits: the
+// shares of the other classed bodies, 500 for each counted body that no scan classed
+// (none when unclassed is below 1), times 2.6 when the arrival star is a first
+// discovery; rounded once.
+int64_t ArrivalShares(double classedShares, int64_t unclassed, bool firstDiscovery);
+
 // Water worlds, Earth-like bodies and ammonia worlds, always worth mapping.
 bool Valuable(std::string_view planetClass);
 

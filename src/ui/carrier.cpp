@@ -41,8 +41,8 @@ std::string jumpText(const ed::Carrier& carrier, base::Time now) {
   return text + "  ·  IN " + base::FormatInt(minutesUntil(carrier.Departure, now)) + " MIN";
 }
 
-// The name, where it is and how far, a booked jump and the tritium gauge; returns the
-// top of what follows.
+// The name, where it is and how far, a booked jump and, once reported, the tritium gauge;
+// returns the top of what follows.
 double drawCarrier(gfx::Canvas& c, const ed::State& s, const ed::Carrier& carrier,
                    base::Time now, double x, double y, double w) {
   std::string name = base::ToUpper(base::TrimAsciiSpace(carrier.Name));
@@ -58,6 +58,9 @@ double drawCarrier(gfx::Canvas& c, const ed::State& s, const ed::Carrier& carrie
     vrNotice(c, {x, a, w, 34}, gfx::ColorBlue, 0.18, 18, a + 24, jumpText(carrier, now));
     a += 44;
   }
+  // A carrier just bought is known by its purchase until its first status report tells
+  // its tank and balance.
+  if (carrier.Updated.IsZero()) return a;
 
   const gfx::Color gauge = carrier.Tritium < kLowTritium ? gfx::ColorRed : gfx::ColorAccent;
   drawText(c, kVRLabel, "TRITIUM " + base::FormatInt(carrier.Tritium) + " / 1,000 T", x, a + 16);

@@ -145,6 +145,17 @@ TEST(Carrier, EventsOfTheHeldCarrierOnly) {
          EXPECT_EQ(c.JumpTo, "");
          EXPECT_EQ(c.Arrival, at("2024-05-01T11:10:00Z"));
        }},
+      {"bank deposit", R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierBankTransfer", "CarrierID":7, "CarrierType":"FleetCarrier", "Deposit":500000, "PlayerBalance":502669479, "CarrierBalance":900500000 })",
+       [](const Carrier& c) {
+         EXPECT_EQ(c.Balance, 900500000);
+         EXPECT_EQ(c.Available, 750000000) << "until the next status report";
+       }},
+      {"withdrawal written before carrier types", R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierBankTransfer", "CarrierID":7, "Withdraw":100000000, "PlayerBalance":602669479, "CarrierBalance":800000000 })",
+       [](const Carrier& c) { EXPECT_EQ(c.Balance, 800000000); }},
+      {"bank transfer for another carrier", R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierBankTransfer", "CarrierID":8, "CarrierType":"FleetCarrier", "Deposit":500000, "PlayerBalance":502669479, "CarrierBalance":1017481 })",
+       [](const Carrier& c) { EXPECT_EQ(c.Balance, 900000000); }},
+      {"bank transfer for the squadron's carrier", R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierBankTransfer", "CarrierID":7, "CarrierType":"SquadronCarrier", "Deposit":500000, "PlayerBalance":502669479, "CarrierBalance":1017481 })",
+       [](const Carrier& c) { EXPECT_EQ(c.Balance, 900000000); }},
       // Riding another commander's carrier leaves the own one and its booking alone.
       {"jump aboard another carrier", R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierJump", "Docked":true, "MarketID":8, "StarSystem":"Aparctias", "SystemAddress":358797513434 })",
        [](const Carrier& c) {
@@ -173,6 +184,42 @@ TEST(Carrier, NothingBeforeTheFirstStatusReport) {
            R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierLocation", "CarrierID":7, "StarSystem":"Sol", "SystemAddress":10477373803 })",
            R"({ "timestamp":"2024-05-01T11:10:00Z", "event":"CarrierJump", "MarketID":7, "StarSystem":"Sol", "SystemAddress":10477373803 })"});
   EXPECT_FALSE(s.Carrier);
+}
+
+// The purchase comes an hour or more before the new carrier's first status report, with its
+// location at once: the record is made by the purchase, so that the location is taken.
+TEST(Carrier, APurchaseMakesTheRecordOfTheNewCarrier) {
+  const std::string buy =
+      R"({ "timestamp":"2025-11-26T19:22:42Z", "event":"CarrierBuy", "CarrierType":"FleetCarrier", "CarrierID":3714348544, "BoughtAtMarket":3225023488, "Location":"Napia", "SystemAddress":11667412559297, "Price":5000000000, "Variant":"CarrierDockB", "Callsign":"JFZ-93T" })";
+  const std::string location =
+      R"({ "timestamp":"2025-11-26T19:22:42Z", "event":"CarrierLocation", "CarrierType":"FleetCarrier", "CarrierID":3714348544, "StarSystem":"Napia", "SystemAddress":11667412559297, "BodyID":0 })";
+  const std::string deposit =
+      R"({ "timestamp":"2025-11-28T07:54:00Z", "event":"CarrierBankTransfer", "CarrierID":3714348544, "CarrierType":"FleetCarrier", "Deposit":500000, "PlayerBalance":502669479, "CarrierBalance":1017481 })";
+
+  State s;
+  feed(s, {stats(7), buy});
+  ASSERT_TRUE(s.Carrier);
+  EXPECT_EQ(s.Carrier->ID, 3714348544);
+  EXPECT_EQ(s.Carrier->Callsign, "JFZ-93T");
+  EXPECT_EQ(s.Carrier->System, "Napia");
+  EXPECT_EQ(s.Carrier->SystemAddr, 11667412559297);
+  EXPECT_EQ(s.Carrier->Name, "") << "nothing of the carrier sold before";
+  EXPECT_EQ(s.Carrier->Balance, 0);
+  EXPECT_TRUE(s.Carrier->Updated.IsZero());
+  std::string moved = location;
+  moved.replace(moved.find("\"Napia\""), 7, "\"Sol\"");
+  feed(s, {moved, deposit});
+  EXPECT_EQ(s.Carrier->System, "Sol") << "the location after the purchase is taken";
+  EXPECT_EQ(s.Carrier->Balance, 1017481);
+  feed(s, {stats(3714348544, "2025-11-28T08:30:00Z")});
+  EXPECT_EQ(s.Carrier->Name, "LONG HAUL");
+  EXPECT_EQ(s.Carrier->System, "Sol") << "the first status report keeps the record";
+
+  State squadron;
+  std::string theirs = buy;
+  theirs.replace(theirs.find("FleetCarrier"), 12, "SquadronCarrier");
+  feed(squadron, {theirs, location});
+  EXPECT_FALSE(squadron.Carrier) << "a squadron's carrier changes nothing";
 }
 
 TEST(Carrier, AnotherCarriersReportReplacesTheRecordWhole) {

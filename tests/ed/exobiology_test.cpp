@@ -6,11 +6,14 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ed/exploration.h"
 #include "ed/state.h"
 #include "ed/status.h"
 #include "ed/values.h"
+#include "organic_lines.h"
 #include "sample_lines.h"
 
 namespace ostrevane::ed {
@@ -127,6 +130,45 @@ TEST(Exobiology, SamplingRecordsAcrossSpeciesAndBodies) {
     }
     EXPECT_EQ(s.UnsoldBioValue, c.unsold);
     EXPECT_EQ(s.UnsoldBio, c.unsold / 19010800);
+  }
+}
+
+// A sale takes away the samples it lists, each with the value its analysis added; what it
+// does not list stays unsold until a later sale or a death.
+TEST(Exobiology, ASaleTakesAwayWhatItLists) {
+  using namespace testing;
+  const std::string one = sampleLine("SellOrganicData.jsonl", 1);    // a Tussock Cultro
+  const std::string many = sampleLine("SellOrganicData.jsonl", 2);   // 17 samples
+  const std::vector<std::pair<std::string, int64_t>> all = samplesOfBothSales();
+  ASSERT_EQ(all.size(), 18u);
+  const int64_t oneValue = all[0].second;
+  const int64_t manyValue = 81'808'900;  // the sum of the second sale's values
+  const std::string died = sampleLine("Died.jsonl", 2);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> after;  // lines after the analysis of all 18
+    int64_t count, value;
+  };
+  const Case cases[] = {
+      {"a sale of one", {one}, 17, manyValue},
+      {"then of the rest", {one, many}, 0, 0},
+      {"the rest first", {many}, 1, oneValue},
+      {"a sale of more than is held takes no figure below 0", {many, many}, 0, 0},
+      {"a death takes what was not sold", {one, died}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    for (const auto& [species, value] : all) {
+      ASSERT_TRUE(ApplyLine(s, analysisOf(species)));
+      ASSERT_EQ(s.Bio->Value, value) << species << ": the game pays the value of the table";
+    }
+    ASSERT_EQ(s.UnsoldBio, 18);
+    ASSERT_EQ(s.UnsoldBioValue, oneValue + manyValue);
+    for (const std::string& line : c.after) ASSERT_TRUE(ApplyLine(s, line));
+    EXPECT_EQ(s.UnsoldBio, c.count);
+    EXPECT_EQ(s.UnsoldBioValue, c.value);
   }
 }
 

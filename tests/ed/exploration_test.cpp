@@ -7,6 +7,7 @@
 
 #include "ed/state.h"
 #include "ed/values.h"
+#include "sale_lines.h"
 #include "sample_lines.h"
 
 namespace ostrevane::ed {
@@ -185,8 +186,11 @@ TEST(Exploration, SystemTotalsAndOrder) {
   for (const Body* b : s.Sys->Sorted()) order.push_back(b->ID);
   EXPECT_EQ(order, (std::vector<int64_t>{0, 1, 2, 3})) << "by distance, then id";
   SystemValue v = s.Sys->Value();
-  EXPECT_EQ(v.Now, 1218 + 283629 + 500 + 500);
-  EXPECT_EQ(v.Mapped, 1218 + 3731232 + 500 + 500) << "only the earth-like body is worth mapping";
+  // The arrival star carries a third of the earth-like body's value and 500 for each icy
+  // body, whether they are mapped or not.
+  const int64_t carried = 94543 + 500 + 500;
+  EXPECT_EQ(v.Now, 1218 + 283629 + 500 + 500 + carried);
+  EXPECT_EQ(v.Mapped, 1218 + 3731232 + 500 + 500 + carried) << "only the earth-like body is worth mapping";
   EXPECT_EQ(body(s, 0)->Short, "★");
   EXPECT_EQ(body(s, 3)->Short, "3");
 
@@ -208,7 +212,9 @@ TEST(Exploration, DiscoveryAndAllBodiesFound) {
   EXPECT_TRUE(s.Sys->AllFound);
   EXPECT_EQ(s.Sys->BodyCount, 4);
   EXPECT_EQ(s.Sys->StarClass, "M");
-  EXPECT_EQ(Unsold(s), 3137) << "an M star of 0.367188 solar masses, first discovered";
+  EXPECT_EQ(Unsold(s), 3137 + 3 * 1300)
+      << "an M star of 0.367188 solar masses, first discovered, with 500 x 2.6 for each of the "
+         "other three bodies counted";
 
   // Without a discovery scan the count is the bodies known; another system's event does nothing.
   State t;
@@ -354,6 +360,86 @@ TEST(Exploration, SalesRemoveWholeSystems) {
   EXPECT_EQ(Unsold(s), 0);
 }
 
+// The arrival star's data pays a share of every other body of its system, scanned or only
+// counted, as the game paid for the two stars of its sale.
+TEST(Exploration, TheArrivalStarCarriesAShareOfEveryOtherBody) {
+  using namespace testing;
+  std::string beaconA = saleStarA();
+  beaconA.replace(beaconA.find("AutoScan"), 8, "NavBeaconDetail");
+  std::string beaconB = saleStarB();
+  beaconB.replace(beaconB.find("Detailed"), 8, "NavBeaconDetail");
+  const std::string belt = saleLine("20:15:00", "Scan",
+                                    std::string("\"ScanType\":\"Detailed\", \"BodyName\":\"") +
+                                        std::string(kSaleSystem) + " A A Belt Cluster 1\", \"BodyID\":5, " +
+                                        saleSystemMembers() + ", \"DistanceFromArrivalLS\":3.2");
+  const std::string signals = saleLine(
+      "20:15:30", "FSSBodySignals",
+      std::string("\"BodyName\":\"") + std::string(kSaleSystem) +
+          " A 1\", \"BodyID\":3, \"SystemAddress\":2557887812314, \"Signals\":[ { \"Type\":\"$SAA_SignalType_Biological;\", \"Count\":2 } ]");
+  auto planet = [](int id, const std::string& members) {
+    return saleLine("20:16:00", "Scan",
+                    "\"ScanType\":\"Detailed\", \"BodyName\":\"" + std::string(kSaleSystem) + " A " +
+                        std::to_string(id) + "\", \"BodyID\":" + std::to_string(id) + ", " +
+                        saleSystemMembers() + ", \"DistanceFromArrivalLS\":410.5, " + members +
+                        ", \"WasDiscovered\":true, \"WasMapped\":false");
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // after the arrival
+    int64_t want;                    // unsold, and the system's worth now
+  };
+  const Case cases[] = {
+      {"the sale: A 1,223, B 3,151 and a third of B's 1,211.7 carried by A",
+       {saleStarA(), saleHonk(), saleStarB(), saleAllFound()}, kSalePaid},
+      {"the arrival star scanned last", {saleStarB(), saleHonk(), saleStarA()}, kSalePaid},
+      {"B counted but not yet scanned pays 500", {saleStarA(), saleHonk()}, 1223 + 500},
+      {"every counted body that no scan classed pays 500", {saleStarA(), saleHonk(5)}, 1223 + 4 * 500},
+      {"a first-discovered arrival star multiplies the shares by 2.6",
+       {saleStarA(false), saleHonk(), saleStarB()}, 3181 + 3151 + 1050},
+      {"a planet pays a third of its value", {saleStarA(), planet(3, R"("PlanetClass":"Earthlike body", "MassEM":1.0)")},
+       1223 + 283629 + 94543},
+      {"and at least 500", {saleStarA(), planet(3, R"("PlanetClass":"Icy body", "MassEM":0.01)")}, 1223 + 500 + 500},
+      {"a belt cluster pays nothing", {saleStarA(), saleHonk(), saleStarB(), belt}, kSalePaid},
+      {"a body known only from its signals is a body no scan classed", {saleStarA(), saleHonk(), signals},
+       1223 + 500},
+      {"without the arrival star's data nothing is carried", {saleStarB(), saleHonk()}, 3151},
+      {"nor when it is known only from a nav beacon", {beaconA, saleHonk(), saleStarB()}, 3151},
+      {"a body known from a nav beacon is carried", {saleStarA(), saleHonk(), beaconB}, 1223 + 404},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    ASSERT_TRUE(ApplyLine(s, saleArrival()));
+    for (const std::string& line : c.lines) ASSERT_TRUE(ApplyLine(s, line)) << line;
+    EXPECT_EQ(Unsold(s), c.want);
+    EXPECT_EQ(s.Sys->Value().Now, c.want);
+  }
+}
+
+// What the arrival star carries is kept with the system's unsold data: a jump away and
+// back loses none of it, a sale or a death takes it with the rest.
+TEST(Exploration, TheSharesStayWithTheSystemsUnsoldData) {
+  using namespace testing;
+  State s;
+  for (const std::string& line : {saleArrival(), saleStarA(), saleHonk(), saleStarB()}) {
+    ASSERT_TRUE(ApplyLine(s, line));
+  }
+  ASSERT_TRUE(ApplyLine(s, jumpTo("Sol", 10)));
+  ASSERT_TRUE(ApplyLine(s, scanLine(0, "Sol", R"("StarType":"G","StellarMass":1.0,"WasDiscovered":true)")));
+  EXPECT_EQ(Unsold(s), kSalePaid + 1218);
+  ASSERT_TRUE(ApplyLine(s, saleArrival()));
+  EXPECT_TRUE(s.Sys->Bodies.empty());
+  EXPECT_EQ(Unsold(s), kSalePaid + 1218) << "back again, nothing scanned yet";
+  ASSERT_TRUE(ApplyLine(s, saleStarA()));
+  EXPECT_EQ(Unsold(s), kSalePaid + 1218) << "the arrival star scanned again counts once";
+  ASSERT_TRUE(ApplyLine(s, saleSold()));
+  EXPECT_EQ(Unsold(s), 1218);
+  ASSERT_TRUE(ApplyLine(s, saleStarA()));
+  EXPECT_EQ(Unsold(s), 1218 + 1223) << "after the sale only what is scanned anew";
+  ASSERT_TRUE(ApplyLine(s, sampleLine("Died.jsonl", 2)));
+  EXPECT_EQ(Unsold(s), 0);
+}
+
 TEST(Exploration, ScoopableStars) {
   struct Case {
     const char* cls;
@@ -457,8 +543,8 @@ TEST(Exploration, ValuesHoldAtTheIntegerRange) {
   ASSERT_TRUE(ApplyLine(corrupt, jumpTo("Ostra", 11)));
   ASSERT_TRUE(ApplyLine(corrupt, scanLine(0, "Ostra", R"("StarType":"K","StellarMass":-1e300)" + seen)));
   ASSERT_TRUE(ApplyLine(corrupt, scanLine(1, "Ostra 1", R"("PlanetClass":"Icy body","MassEM":0)" + seen)));
-  EXPECT_EQ(corrupt.Sys->Value().Now, 1200 + 500);
-  EXPECT_EQ(Unsold(corrupt), 1200 + 500);
+  EXPECT_EQ(corrupt.Sys->Value().Now, 1200 + 500 + 500) << "with the icy body's share";
+  EXPECT_EQ(Unsold(corrupt), 1200 + 500 + 500);
 }
 
 }  // namespace

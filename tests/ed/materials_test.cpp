@@ -186,6 +186,9 @@ TEST(Materials, MissionRewardsAddShipMaterials) {
            reward("Iron", "$MICRORESOURCE_CATEGORY_Raw;", 2) + "," +
            reward("ScanDatabanks", "$MICRORESOURCE_CATEGORY_Encoded;", 4),
        {{"iron", 12}, {"precipitatedalloys", 5}, {"scandatabanks", 4}}},
+      {"raw materials, which the game names Elements",
+       reward("Technetium", "$MICRORESOURCE_CATEGORY_Elements;", 16) + "," + reward("Iron", "Elements", 2),
+       {{"iron", 12}, {"technetium", 16}}},
       {"each ship category as a plain word",
        reward("PrecipitatedAlloys", "Manufactured", 5) + "," + reward("Iron", "Raw", 2) + "," +
            reward("ScanDatabanks", "Encoded", 4),
@@ -215,6 +218,25 @@ TEST(Materials, MissionRewardsAddShipMaterials) {
   State s;
   apply(s, "MissionAbandoned", R"("MissionID":77,"MaterialsReward":[)" + reward("Iron", "Raw", 2) + "]");
   EXPECT_TRUE(s.mats.empty()) << "only a completed mission gives its reward";
+}
+
+// A real mission's reward of raw material, counted after the log-in's full list: the
+// engineering panel, the shopping list and the carrier's full materials read the count.
+TEST(Materials, ARawMissionRewardIsCounted) {
+  std::string completed = sampleLine("MissionCompleted.jsonl", 2);
+  const std::string encoded =
+      R"({ "Name":"ScanDatabanks", "Name_Localised":"Classified Scan Databanks", "Category":"$MICRORESOURCE_CATEGORY_Encoded;", "Category_Localised":"Encoded", "Count":4 })";
+  ASSERT_NE(completed.find(encoded), std::string::npos);
+  completed.replace(completed.find(encoded), encoded.size(),
+                    R"({ "Name":"technetium", "Name_Localised":"Technetium", "Category":"$MICRORESOURCE_CATEGORY_Elements;", "Category_Localised":"Elements", "Count":16 })");
+  State s;
+  ASSERT_TRUE(ApplyLine(s, sampleLine("Materials.jsonl", 6)));  // nothing held
+  ASSERT_TRUE(ApplyLine(s, completed));
+  const std::vector<Material> held = Materials(s);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].Label, "Technetium");
+  EXPECT_EQ(held[0].Kind, "Raw");
+  EXPECT_EQ(held[0].Count, 16);
 }
 
 // A real evening of missions: two rewards give Exceptional Scrambled Emission Data and

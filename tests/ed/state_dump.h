@@ -109,6 +109,10 @@ class StateDump {
     OSTREVANE_PUT(Honked); OSTREVANE_PUT(BodyCount); OSTREVANE_PUT(AllFound); OSTREVANE_PUT(Bodies);
   }
   void put(const std::string& p, const unsoldBody& v) { OSTREVANE_PUT(Value); }
+  void put(const std::string& p, const unsoldSystem& v) {
+    OSTREVANE_PUT(Bodies); OSTREVANE_PUT(Shares); OSTREVANE_PUT(Counted); OSTREVANE_PUT(Arrival);
+    OSTREVANE_PUT(ArrivalFirst);
+  }
   void put(const std::string& p, const Bio& v) {
     OSTREVANE_PUT(Species); OSTREVANE_PUT(Variant); OSTREVANE_PUT(BodyID); OSTREVANE_PUT(Samples);
     OSTREVANE_PUT(Value); OSTREVANE_PUT(Points); OSTREVANE_PUT(Range);

@@ -11,7 +11,7 @@ base::Time at(std::string_view text) { return *base::ParseRfc3339(text); }
 
 TEST(Dispatch, HandledEvents) {
   std::span<const eventHandler> all = handledEvents();
-  ASSERT_EQ(all.size(), 80u);
+  ASSERT_EQ(all.size(), 82u);
   EXPECT_EQ(all.front().Name, "Fileheader");
   EXPECT_EQ(all.back().Name, "Backpack");
   for (const eventHandler& h : all) {
@@ -183,7 +183,7 @@ TEST(ApplyLine, SessionShipAndDeath) {
 
   s.Combat.UnclaimedBounty = 500000;
   s.Combat.UnclaimedBonds = 20000;
-  s.unsold["Sol"][3] = unsoldBody{283629};
+  s.unsold["Sol"].Bodies[3] = unsoldBody{283629};
   s.UnsoldBio = 2;
   s.UnsoldBioValue = 19010800;
   s.Bio = std::make_unique<Bio>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ed/exobiology.h"
+#include "ed/organic_lines.h"
 #include "ed/sample_lines.h"
 #include "ed/status.h"
 #include "gfx/palette.h"
@@ -304,6 +305,55 @@ TEST(Biology, OverviewOfTheSystemsSignals) {
       findText(none.log, "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.00M CR");
   ASSERT_TRUE(carrying);
   EXPECT_EQ(carrying->Ink, gfx::ColorBlue);
+}
+
+// What the panels say is carried after a sale of some samples, a sale of the rest and a
+// death: a sale takes away only what it lists. The strip's money line counts exploration
+// data only, so it reads the same throughout.
+TEST(Biology, WhatIsCarriedAfterEachSale) {
+  const std::string one = sampleLine("SellOrganicData.jsonl", 1);   // one Tussock Cultro
+  const std::string many = sampleLine("SellOrganicData.jsonl", 2);  // the other 17
+  std::vector<std::string> analyses;
+  for (const auto& [species, value] : ed::testing::samplesOfBothSales()) {
+    analyses.push_back(ed::testing::analysisOf(species));
+  }
+  ASSERT_EQ(analyses.size(), 18u);
+  struct Step {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* note;      // the tab's note; empty: none
+    const char* carrying;  // null: no such line
+  };
+  const Step steps[] = {
+      {"all analysed", analyses, "UNSOLD 83.58M", "CARRYING 18 SAMPLES OF ORGANIC DATA  ·  83.58M CR"},
+      {"one sold", {one}, "UNSOLD 81.81M", "CARRYING 17 SAMPLES OF ORGANIC DATA  ·  81.81M CR"},
+      {"the rest sold", {many}, "", nullptr},
+      {"analysed again", analyses, "UNSOLD 83.58M", "CARRYING 18 SAMPLES OF ORGANIC DATA  ·  83.58M CR"},
+      {"the rest sold first", {many}, "UNSOLD 1.77M", "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
+      {"a death", {sampleLine("Died.jsonl", 2)}, "", nullptr},
+  };
+  auto s = ed::NewState();
+  feed(*s, {arrival()});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    feed(*s, step.lines);
+    const DrawnPanel p = drawBio(*s);
+    const std::vector<std::string> texts = textsOf(p.log);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "EXOBIOLOGY");
+    if (*step.note == 0) {
+      EXPECT_EQ(texts[1], "No biological signals found here") << "no note on the tab";
+    } else {
+      EXPECT_EQ(texts[1], step.note);
+    }
+    if (step.carrying == nullptr) {
+      EXPECT_FALSE(findPrefix(p.log, "CARRYING "));
+    } else {
+      EXPECT_TRUE(findText(p.log, step.carrying));
+    }
+    const DrawnPanel strip = drawPanel(kPanelStrip, *s, panelOptions(kNow));
+    EXPECT_TRUE(findText(strip.log, "UNSOLD 0"));
+  }
 }
 
 }  // namespace

@@ -279,6 +279,55 @@ TEST(CarrierPanel, WithoutACarrierOrMaterials) {
   EXPECT_EQ(q.log.Shapes.back().Kind, gfx::ShapeKind::HLine);
 }
 
+// A carrier as the commander reads it after its purchase, before its first status report,
+// and its balance after a deposit and a withdrawal.
+TEST(CarrierPanel, APurchaseADepositAndAWithdrawal) {
+  const std::string bought = "3714348544";  // JFZ-93T, bought in Napia
+  auto replaced = [](std::string line, std::string_view from, std::string_view to) {
+    EXPECT_NE(line.find(from), std::string::npos) << from;
+    line.replace(line.find(from), from.size(), to);
+    return line;
+  };
+  const std::string deposit =
+      R"({ "timestamp":"2025-11-28T07:54:00Z", "event":"CarrierBankTransfer", "CarrierID":3714348544, "CarrierType":"FleetCarrier", "Deposit":500000, "PlayerBalance":502669479, "CarrierBalance":1017481 })";
+  std::string report = ed::sampleLine("CarrierStats.jsonl", 6);
+  report = replaced(report, kCarrierID, bought);
+  report = replaced(report, "VHJ-9KY", "JFZ-93T");
+  report = replaced(report, "\"CarrierBalance\":2928401437", "\"CarrierBalance\":517481");
+
+  auto s = ed::NewState();
+  ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("Materials.jsonl", 6)));  // nothing held
+  jumpHere(*s, 0, "Napia", "[10,20,30]");
+  ui::feed(*s, {R"({ "timestamp":"2025-11-26T19:22:42Z", "event":"CarrierBuy", "CarrierType":"FleetCarrier", "CarrierID":3714348544, "BoughtAtMarket":3225023488, "Location":"Napia", "SystemAddress":11667412559297, "Price":5000000000, "Variant":"CarrierDockB", "Callsign":"JFZ-93T" })",
+                R"({ "timestamp":"2025-11-26T19:22:42Z", "event":"CarrierLocation", "CarrierType":"FleetCarrier", "CarrierID":3714348544, "StarSystem":"Napia", "SystemAddress":11667412559297, "BodyID":0 })"});
+  const DrawnPanel first = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(60)));
+  EXPECT_EQ(textsOf(first.log),
+            (std::vector<std::string>{"CARRIER", "JFZ-93T", "JFZ-93T", "HERE", "NAPIA", "MATERIALS AT CAP  ·  0",
+                                      "NOTHING FULL: PICK UP WHAT YOU LIKE"}))
+      << "the call sign and where it is; no tank or balance before they are reported";
+  EXPECT_EQ(findText(first.log, "MATERIALS AT CAP  ·  0")->Y, kTop + 86 + 14 + 16) << "no gap above the divider";
+
+  struct Step {
+    const char* name;
+    std::string line;
+    const char* balance;
+  };
+  const Step steps[] = {
+      {"its first status report", report, "BALANCE 517.5K"},
+      {"a deposit", deposit, "BALANCE 1.02M"},
+      {"a withdrawal", replaced(replaced(deposit, "\"Deposit\":500000", "\"Withdraw\":250000"), "1017481", "767481"),
+       "BALANCE 767.5K"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(ed::ApplyLine(*s, step.line));
+    const DrawnPanel p = drawPanel(kPanelCarrier, *s, panelOptions(clockAt(60)));
+    EXPECT_TRUE(findText(p.log, step.balance));
+    EXPECT_TRUE(findText(p.log, "TRITIUM 894 / 1,000 T"));
+    EXPECT_TRUE(findText(p.log, "NAPIA"));
+  }
+}
+
 // A squadron member's log-in reports the squadron's carrier after the own one, and opening its
 // management reports its status: the panel goes on showing the commander's own carrier as
 // before, and a commander with only a squadron carrier sees the panel of no carrier.

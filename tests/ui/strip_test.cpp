@@ -38,7 +38,7 @@ std::unique_ptr<ed::State> busyState() {
   s->FuelCap = 32;
   s->FuelLevel = 28;
   s->FuelUsed = {8};
-  s->unsold["Col 285 Sector AB-C d12-34"][1].Value = 1'250'000;
+  s->unsold["Col 285 Sector AB-C d12-34"].Bodies[1].Value = 1'250'000;
   for (int i = 0; i < 6; ++i) {
     ed::Hop hop;
     hop.Name = "Hop " + std::to_string(i);
@@ -174,8 +174,8 @@ TEST(VRStrip, MoneyLine) {
     s->unsold.clear();
     if (c.unsold > 0) {
       // Spread over two systems and two bodies: the whole sum counts.
-      s->unsold["A"][1].Value = c.unsold / 2;
-      s->unsold["B"][7].Value = c.unsold - c.unsold / 2;
+      s->unsold["A"].Bodies[1].Value = c.unsold / 2;
+      s->unsold["B"].Bodies[7].Value = c.unsold - c.unsold / 2;
     }
     s->Combat.UnclaimedBounty = c.bounty;
     s->Combat.UnclaimedBonds = c.bonds;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ed/sale_lines.h"
 #include "ed/sample_lines.h"
 #include "gfx/palette.h"
 #include "panel_support.h"
@@ -107,7 +109,10 @@ TEST(Survey, ListsBodiesWorthADetourByRankThenValue) {
     }
   }
   EXPECT_EQ(bands, 2);
-  checkPicture(p.img, "vr-survey-tosia", "2e7fc1ea9b1b36e6");
+  // The scans' 223,762 and what the undiscovered arrival star carries: shares of B 1, B 2
+  // and B 2 a and 500 for each of the 8 bodies counted but not classed, all times 2.6.
+  EXPECT_TRUE(findText(p.log, "261.5K CR"));
+  checkPicture(p.img, "vr-survey-tosia", "b98a31382ec59f2e");
 }
 
 TEST(Survey, HeaderFollowsTheHonkAndTheBodiesFound) {
@@ -186,6 +191,46 @@ TEST(Survey, ValuesAndEmptyStates) {
   const gfx::TextRun* mapped = findText(rich.log, "3.73M CR");
   ASSERT_TRUE(mapped);
   EXPECT_EQ(mapped->Ink, gfx::ColorCream);
+}
+
+// The system whose data the game paid 4,778 for, as the commander reads the strip and the
+// survey panel: the arrival star carries a share of the other star, first counted by the
+// honk and then scanned, and keeps it across a jump away and back until the sale.
+TEST(Survey, TheArrivalStarCarriesTheRestOfItsSystem) {
+  using namespace ed::testing;
+  const base::Time now = *base::ParseRfc3339("2025-11-12T22:00:00Z");
+  const std::string away = saleLine("20:40:00", "FSDJump",
+                                    R"("StarSystem":"Wregoe NF-P c21-3", "SystemAddress":908553798186)");
+  struct Step {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* strip;   // the strip's money line
+    const char* worth;   // the survey panel's scan value
+  };
+  const Step steps[] = {
+      {"arrived", {saleArrival()}, "UNSOLD 0", "0 CR"},
+      {"the arrival star scanned", {saleStarA()}, "UNSOLD 1,223", "1,223 CR"},
+      {"the honk counts a second body", {saleHonk()}, "UNSOLD 1,723", "1,723 CR"},
+      {"the second star scanned", {saleStarB(), saleAllFound()}, "UNSOLD 4,778", "4,778 CR"},
+      {"a jump away", {away}, "UNSOLD 4,778", "0 CR"},
+      {"and back, the arrival star scanned again", {saleArrival(), saleStarA()}, "UNSOLD 4,778", "1,223 CR"},
+      {"the sale", {saleSold()}, "UNSOLD 0", "1,223 CR"},
+  };
+  auto s = ed::NewState();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    feed(*s, step.lines);
+    const DrawnPanel strip = drawPanel(kPanelStrip, *s, panelOptions(now));
+    const gfx::TextRun* money = findPrefix(strip.log, "UNSOLD ");
+    ASSERT_TRUE(money);
+    EXPECT_EQ(money->Text, step.strip);
+    const DrawnPanel survey = drawPanel(kPanelSurvey, *s, panelOptions(now));
+    const std::vector<std::string> texts = textsOf(survey.log);
+    auto label = std::ranges::find(texts, "SCAN VALUE");
+    ASSERT_NE(label, texts.end());
+    ASSERT_NE(label + 1, texts.end());
+    EXPECT_EQ(*(label + 1), step.worth);
+  }
 }
 
 TEST(Survey, ClassLineMarks) {
