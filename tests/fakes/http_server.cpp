@@ -303,7 +303,7 @@ void HttpServer::serve(Connection& connection) {
     const bool lastChunk = chunked && !reply.sendOnly;
     std::string_view body = reply.body;
     if (reply.sendOnly) body = body.substr(0, *reply.sendOnly);
-    // A stalled reply stays counted while it is held.
+    // A stalled reply counts on until its client leaves.
     const auto send = [&](std::string_view data, bool last) {
       if (last && !stalls) answered();
       return sendAll(s, data);
