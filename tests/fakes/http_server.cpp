@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -283,29 +284,46 @@ void HttpServer::serve(Connection& connection) {
   }
   arrived_.notify_all();
 
+  // A request stops counting as answered just before the last byte of its reply goes out:
+  // its client can have the whole reply only after that, so a request whose client has
+  // already moved on is never counted beside that client's next one.
+  bool counted = true;
+  const auto answered = [&] {
+    if (!std::exchange(counted, false)) return;
+    std::lock_guard lock(mu_);
+    --active_;
+  };
+
   HttpReply reply = handler_(*request);
   if (!reply.answer) {
     holdUntilGone();
-  } else if (sendAll(s, headOf(reply))) {
+  } else {
     const bool chunked = reply.framing == HttpReply::Framing::Chunked;
+    const bool stalls = reply.sendOnly && reply.afterCut == HttpReply::AfterCut::Stall;
+    const bool lastChunk = chunked && !reply.sendOnly;
     std::string_view body = reply.body;
     if (reply.sendOnly) body = body.substr(0, *reply.sendOnly);
-    bool sent = true;
+    // A stalled reply counts on until its client leaves.
+    const auto send = [&](std::string_view data, bool last) {
+      if (last && !stalls) answered();
+      return sendAll(s, data);
+    };
+    bool sent = send(headOf(reply), body.empty() && !lastChunk);
     for (std::size_t at = 0; sent && at < body.size() && timeLeft(); at += reply.pieceSize) {
       if (reply.pieceDelay.count() > 0) pause(reply.pieceDelay);
       std::string_view piece = body.substr(at, reply.pieceSize);
-      sent = chunked ? sendAll(s, chunk(piece)) : sendAll(s, piece);
+      const bool last = at + piece.size() == body.size() && !lastChunk;
+      sent = chunked ? send(chunk(piece), last) : send(piece, last);
     }
-    if (sent && reply.sendOnly && reply.afterCut == HttpReply::AfterCut::Stall) {
+    if (sent && stalls) {
       holdUntilGone();
-    } else if (sent && chunked && !reply.sendOnly) {
-      sendAll(s, "0\r\n\r\n");
+    } else if (sent && lastChunk) {
+      send("0\r\n\r\n", true);
     }
   }
+  answered();
   ::shutdown(raw(s), kShutSend);
   closeSocket(s);
-  std::lock_guard lock(mu_);
-  --active_;
 }
 
 void SetEnvironment(const char* name, const char* value) {

@@ -73,7 +73,9 @@ class HttpServer {
   std::string Url(std::string_view path = "") const;
 
   std::vector<RecordedRequest> Requests() const;
-  // The most requests that were being answered at the same moment.
+  // The most requests that were being answered at the same moment. A request counts from
+  // the arrival of its head until just before the last byte of its reply is sent (a held
+  // connection until the client leaves), never after its client can have the whole reply.
   int MostAtOnce() const;
   // Blocks until n requests have arrived (or the server stops, or 30 s pass); true when they did.
   bool WaitForRequests(std::size_t n);

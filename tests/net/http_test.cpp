@@ -138,7 +138,7 @@ TEST_F(HttpTest, TheDeadlineCoversTheWholeExchange) {
   stalled.sendOnly = 100;
   stalled.afterCut = HttpReply::AfterCut::Stall;
 
-  // Each piece arrives well inside the deadline; only their sum does not.
+  // Each piece arrives well inside the deadline; only their sum (1.5 s) does not.
   HttpReply trickle = fakes::Text("HTTP/1.1 200 OK", pattern(60));
   trickle.pieceSize = 1;
   trickle.pieceDelay = 25ms;
@@ -156,7 +156,8 @@ TEST_F(HttpTest, TheDeadlineCoversTheWholeExchange) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     HttpServer server(always(row.reply));
-    auto reply = Get(request(server.Url("/"), 300ms), 1 << 20);
+    // Long enough for the head to arrive first on a busy machine, so that the body is what is late.
+    auto reply = Get(request(server.Url("/"), 1s), 1 << 20);
     ASSERT_FALSE(reply);
     EXPECT_EQ(reply.error().at, row.at);
     EXPECT_TRUE(reply.error().deadline) << reply.error().text;

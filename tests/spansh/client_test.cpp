@@ -87,7 +87,8 @@ TEST_F(SpanshTest, TurnsEveryReplyIntoAResult) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     HttpServer server(always(row.reply));
-    Result r = FetchSystem(service(server.Url(), 500ms), kAgent, 42);
+    // Only the stall waits out its deadline: every other reply has the usual time to arrive.
+    Result r = FetchSystem(service(server.Url(), row.reply.answer ? 10s : 500ms), kAgent, 42);
     EXPECT_EQ(r.Sys.Known, row.known);
     EXPECT_EQ(r.Sys.ID64, row.id);
     if (row.err) {

@@ -85,7 +85,8 @@ TEST_F(ArdentTest, TurnsEveryReplyIntoAResult) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     HttpServer server(always(row.reply));
-    Result r = FetchOffers(service(server.Url(), 500ms), kAgent, kQuery);
+    // Only the stall waits out its deadline: every other reply has the usual time to arrive.
+    Result r = FetchOffers(service(server.Url(), row.reply.answer ? 10s : 500ms), kAgent, kQuery);
     EXPECT_EQ(r.Offers.size(), row.offers);
     if (row.err) {
       ASSERT_TRUE(r.Err);
@@ -178,7 +179,11 @@ TEST_F(ArdentTest, GetServesTheCacheForItsTime) {
 }
 
 TEST_F(ArdentTest, QueriesDifferingInTheSystemNamesCaseShareAnEntry) {
-  Harness h(always(ok(kTwo)));
+  fakes::Gate answers(false);  // the first fetch is still running at the second Get
+  Harness h([&](const fakes::RecordedRequest&) {
+    answers.Pass();
+    return ok(kTwo);
+  });
   Query shouting = kQuery;
   shouting.System = "ALPHA CENTAURI";
   Query lowerGold = kQuery;
@@ -186,6 +191,7 @@ TEST_F(ArdentTest, QueriesDifferingInTheSystemNamesCaseShareAnEntry) {
 
   EXPECT_TRUE(h.client->Get(kQuery).pending);
   EXPECT_TRUE(h.client->Get(shouting).pending) << "the same fetch";
+  answers.Open();
   ASSERT_TRUE(h.updates.WaitFor(1));
   auto shared = h.client->Get(shouting);
   ASSERT_TRUE(shared.result);

@@ -154,7 +154,8 @@ TEST(Check, AnswersAndTheirMessages) {
     site.on("/feeds/latest.json", fakes::Text("HTTP/1.1 200 OK", good));
     std::size_t before = site.requests().size();
     Server server = site.server();
-    server.feedDeadline = 600ms;
+    // Only the stalls wait out their deadline: every other reply has the usual time to arrive.
+    if (!c.reply.answer || c.reply.afterCut == HttpReply::AfterCut::Stall) server.feedDeadline = 600ms;
     auto result = Check({}, "vr", "0.7.1", server);
     if (c.error == readersOwn) {
       ASSERT_FALSE(result);
@@ -253,10 +254,11 @@ TEST_F(DownloadTest, FailuresRemoveTheFile) {
       {"the connection closes mid-body", cut, "", "the download was interrupted", false},
       {"the body stalls past the deadline", stalls, "", "the download was interrupted", false},
   };
-  deadline = 1500ms;  // for the stalled body
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fractions.clear();
+    // Only the stalled body waits out its deadline: every other reply has the usual time to arrive.
+    deadline = c.reply.afterCut == HttpReply::AfterCut::Stall ? 1500ms : 5s;
     auto done = fetch(c.reply, c.digest);
     EXPECT_EQ(done ? "" : done.error(), c.error);
     EXPECT_FALSE(std::filesystem::exists(target));
