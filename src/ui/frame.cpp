@@ -128,6 +128,27 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   return c;
 }
 
+PanelReads VRPanelReads(int kind, int context) {
+  // Every frame reads the settings' opacity; the empty rule (vrPanelEmpty) reads what the
+  // panel's own drawing reads.
+  constexpr PanelReads frame{.Settings = true};
+  switch (kind) {
+    case kPanelStrip: return frame | kStripReads;
+    case kPanelAuto: return frame | vrMainReads(context);
+    case kPanelSurvey: return frame | kSurveyReads;
+    case kPanelBio: return frame | kBioReads;
+    case kPanelCombat: return frame | kCombatReads;
+    case kPanelTrade: return frame | kTradeReads;
+    case kPanelRoute: return frame | kRouteReads;
+    case kPanelMissions: return frame | kMissionsReads;
+    case kPanelCarrier: return frame | kCarrierReads;
+    case kPanelColony: return frame | kColonyReads;
+    case kPanelMining: return frame | kMiningReads;
+    case kPanelEngineering: return frame | kEngineeringReads;
+    default: return {};
+  }
+}
+
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o) {
   std::optional<gfx::Canvas> c = vrRender(kind, s, context, fonts, o, nullptr);

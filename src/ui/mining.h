@@ -8,8 +8,12 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
+
+// The collectors' timers are rounded to the nearest second, so they change at half seconds.
+inline constexpr PanelReads kMiningReads{.Game = true, .ClockStep = std::chrono::milliseconds(500)};
 
 // Draws the panel into the frame's content rectangle as of now. Asking for the collectors
 // makes the session forget expired launches, so the state is changed: caller holds its mutex.

@@ -8,12 +8,15 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ed {
 struct Mission;
 }
 
 namespace ostrevane::ui {
+
+inline constexpr PanelReads kMissionsReads{.Game = true, .ClockStep = kWholeSeconds};
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrMissions(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);
