@@ -9,10 +9,10 @@
 
 namespace ostrevane::ui {
 
-PanelReads vrMainReads(int context) {
+PanelReads vrMainReads(int context, const ed::State& s) {
   PanelReads reads{.Context = true};
   switch (context) {
-    case kContextCombat: return reads | kCombatReads;
+    case kContextCombat: return reads | vrCombatReads(s);
     case kContextTrade: return reads | kTradeReads;
     default: return reads | kSurveyReads | kBioReads;  // vrExplore, which also asks VRSampling
   }

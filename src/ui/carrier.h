@@ -10,7 +10,8 @@
 
 namespace ostrevane::ui {
 
-inline constexpr PanelReads kCarrierReads{.Game = true, .ClockStep = kWholeSeconds};
+// A booked jump counts down: the clock is read while there is a carrier.
+PanelReads vrCarrierReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrCarrier(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -18,7 +18,8 @@ struct Site;
 
 namespace ostrevane::ui {
 
-inline constexpr PanelReads kColonyReads{.Game = true, .ClockStep = kWholeSeconds};
+// The age of the site's figures grows: the clock is read while a site is supplied.
+PanelReads vrColonyReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrColony(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

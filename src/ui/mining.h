@@ -12,8 +12,10 @@
 
 namespace ostrevane::ui {
 
-// The collectors' timers are rounded to the nearest second, so they change at half seconds.
-inline constexpr PanelReads kMiningReads{.Game = true, .ClockStep = std::chrono::milliseconds(500)};
+// The session ends a while after its last event and the collectors' timers count down,
+// rounded to the nearest second (so they change at half seconds): the clock is read while
+// there is a mining session.
+PanelReads vrMiningReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Asking for the collectors
 // makes the session forget expired launches, so the state is changed: caller holds its mutex.

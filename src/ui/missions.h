@@ -16,7 +16,8 @@ struct Mission;
 
 namespace ostrevane::ui {
 
-inline constexpr PanelReads kMissionsReads{.Game = true, .ClockStep = kWholeSeconds};
+// The time left of each mission counts down: the clock is read while there are missions.
+PanelReads vrMissionsReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrMissions(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -76,9 +76,9 @@ struct VROptions {
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o);
 
-// What RenderVRPanel reads to draw the kind with the context: a picture drawn again from
-// the same of these is the same picture.
-PanelReads VRPanelReads(int kind, int context);
+// What RenderVRPanel reads to draw the kind with the context from the State: a picture
+// drawn again from the same of these is the same picture. Caller holds Mu.
+PanelReads VRPanelReads(int kind, int context, const ed::State& s);
 
 // The context the automatic panel follows now: trade when docked, combat under fire or
 // with a recent target, else exploration.

@@ -242,7 +242,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     for (int m = 0; m < ui::kPanelScreen; ++m) {
       if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
       lastDraw& last = draws_[static_cast<std::size_t>(m)];
-      const drawKey drawnFrom = drawKeyFor(ui::VRPanelReads(m, context.drawn), inputs);
+      const drawKey drawnFrom = drawKeyFor(ui::VRPanelReads(m, context.drawn, a_.st), inputs);
       if (everyPass || last.key != drawnFrom) {
         std::optional<gfx::Image> picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options);
         // The same pixels keep the last picture, so that it needs no further comparing.
