@@ -10,7 +10,9 @@ namespace ostrevane::ui {
 
 struct PanelReads {
   bool Game = false;      // the State but its status snapshot: journal lines and the other snapshots
-  bool Status = false;    // the status snapshot ("Status.json"), also through fuel, position and flags
+  bool Status = false;    // the whole status snapshot ("Status.json")
+  bool Fuel = false;      // only the fuel in the main tank (ed::Fuel: the snapshot's while it is recent)
+  bool Flags = false;     // only the status snapshot's flags
   bool Settings = false;  // the settings (opacity, lookup switches and ranges)
   bool Lookups = false;   // the trade and Spansh lookups' answers
   bool Pins = false;      // the pinned blueprints
@@ -23,6 +25,8 @@ struct PanelReads {
   constexpr PanelReads operator|(const PanelReads& o) const {
     return {Game || o.Game,
             Status || o.Status,
+            Fuel || o.Fuel,
+            Flags || o.Flags,
             Settings || o.Settings,
             Lookups || o.Lookups,
             Pins || o.Pins,

@@ -12,8 +12,9 @@ struct DrawLog;
 
 namespace ostrevane::ui {
 
-// The strip reads the status snapshot's flags and, through the fuel gauge, its fuel.
-inline constexpr PanelReads kStripReads{.Game = true, .Status = true, .Settings = true};
+// Of the status snapshot the strip reads the flags (its warnings) and, through the fuel
+// gauge, the fuel.
+inline constexpr PanelReads kStripReads{.Game = true, .Fuel = true, .Flags = true, .Settings = true};
 
 // The 760 × 112 strip; of the options only Scale and BgAlpha are read.
 gfx::Image RenderVRStrip(const ed::State& s, const gfx::Fonts& fonts, const VROptions& o);

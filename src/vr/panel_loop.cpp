@@ -7,6 +7,7 @@
 
 #include "base/sleep.h"
 #include "base/unicase.h"
+#include "ed/fuel.h"
 #include "ed/state.h"
 #include "ui/panels.h"
 #include "vr/panel_rules.h"
@@ -232,6 +233,8 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     const passInputs inputs{
         .game = ed::GameRevision(a_.st),
         .status = a_.st.StatusCount,
+        .fuel = ed::Fuel(a_.st),
+        .flags = a_.st.Status.Flags,
         .settings = snap.rev,
         .lookups = key.trev,
         .pins = key.pinsRev,

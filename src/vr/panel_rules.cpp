@@ -110,6 +110,8 @@ drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
   drawKey k;
   if (reads.Game) k.game = in.game;
   if (reads.Status) k.status = in.status;
+  if (reads.Fuel) k.fuel = in.fuel;
+  if (reads.Flags) k.flags = in.flags;
   if (reads.Settings) k.settings = in.settings;
   if (reads.Lookups) k.lookups = in.lookups;
   if (reads.Pins) k.pins = in.pins;

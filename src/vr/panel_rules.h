@@ -86,6 +86,8 @@ std::string screenStateText(bool on, bool pause, bool inMap, bool connected, boo
 struct passInputs {
   std::uint64_t game = 0;      // ed::GameRevision of the State
   std::uint64_t status = 0;    // StatusCount of the State
+  double fuel = 0;             // ed::Fuel of the State
+  std::uint32_t flags = 0;     // the status snapshot's flags
   std::uint64_t settings = 0;  // the settings revision of the pass's copy
   std::uint64_t lookups = 0;   // trev
   std::uint64_t pins = 0;      // pinsRev
@@ -99,6 +101,8 @@ struct passInputs {
 struct drawKey {
   std::uint64_t game = 0;
   std::uint64_t status = 0;
+  double fuel = 0;
+  std::uint32_t flags = 0;
   std::uint64_t settings = 0;
   std::uint64_t lookups = 0;
   std::uint64_t pins = 0;

@@ -162,7 +162,7 @@ class PanelLoopSessionsTest : public BridgeTest {
     {
       std::lock_guard lock(a.mu);
       rows = a.perf;
-      for (ui::PerfRow& row : a.perf) row.Value = "#";
+      for (ui::PerfRow& row : a.perf) row.Value.assign(1, '#');
     }
     const gfx::Image picture = desktop::drawControl(a, 1240, 820, 96, now, {});
     {

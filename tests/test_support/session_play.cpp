@@ -199,7 +199,9 @@ std::vector<sessionStep> sessionSteps(std::string_view journal) {
     if (!lastLine || (model.flags & kDocked) != 0) return;
     const base::Time still = lastLine->Add(kStillAfter);
     for (;;) {
-      const bool near = model.latLon && (model.flags & kLanded) == 0;
+      // Near a body the position changes, unless the ship sits landed with the commander aboard.
+      const bool aboardLanded = (model.flags & kLanded) != 0 && (model.flags & kInMainShip) != 0;
+      const bool near = model.latLon && !aboardLanded;
       const bool cruising = (model.flags & kSupercruise) != 0;
       if (!near && !cruising) return;
       const milliseconds every = near ? kNearBodyEvery : kSupercruiseEvery;

@@ -34,10 +34,14 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
     std::set<std::string> drawn;
   };
   const Case cases[] = {
-      {"a status snapshot", [&] {
+      {"a status snapshot with new flags and fuel", [&] {
          std::lock_guard lock(state->Mu);
-         ed::ApplyStatus(*state, R"({ "timestamp":"2025-06-15T15:06:40Z", "Flags":16777224, "GuiFocus":0 })");
+         ed::ApplyStatus(*state, R"({ "timestamp":"2025-06-15T15:06:40Z", "Flags":16777224, "Fuel":{ "FuelMain":12.5 } })");
        }, {"strip", "auto", "bio", "route"}},
+      {"a status snapshot with a new position only", [&] {
+         std::lock_guard lock(state->Mu);
+         ed::ApplyStatus(*state, R"({ "timestamp":"2025-06-15T15:06:40Z", "Latitude":12.5, "Longitude":-3.25 })");
+       }, {"auto", "bio"}},
       {"a journal line", [&] { newVersion(); }, every},
       {"a settings change", [&] { changeSettings([](Config& c) { c.BgAlpha = 0.7; }); }, every},
       {"a lookup's answer", [&] { ++application->trev; }, {"trade", "route"}},
