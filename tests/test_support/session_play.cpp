@@ -142,9 +142,12 @@ void follow(statusModel& m, std::string_view event, const json::Fields& f, std::
     set(m.flags, kDocked, false);
   } else if (event == "Disembark") {
     set(m.flags, kInMainShip, false);
+    set(m.flags, kInSRV, false);
     set(m.flags2, kOnFoot2, true);
   } else if (event == "Embark") {
-    set(m.flags, kInMainShip, true);
+    const bool srv = f.Get("SRV").AsBool().value_or(false);
+    set(m.flags, kInMainShip, !srv);
+    set(m.flags, kInSRV, srv);
     set(m.flags2, kOnFoot2, false);
   } else if (event == "LaunchSRV") {
     set(m.flags, kInSRV, true);
