@@ -78,7 +78,7 @@ cost play(const std::vector<test_support::sessionStep>& steps, const stretch& s,
   std::unique_ptr<ed::State> state = ed::NewState();
   test_support::SessionPlayer player(steps);
   const base::Time start = test_support::stretchStart(steps, s.from).Add(37ms);
-  player.applyUntil(*state, start);
+  player.catchUp(*state, start);
 
   fakes::FakeD3D device;
   vr::app a(settings(s.allPanels), *state, fonts);

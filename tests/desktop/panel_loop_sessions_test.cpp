@@ -34,7 +34,6 @@ constexpr auto kTick = 100ms;
 
 // A stretch of one real journal.
 struct sessionCase {
-  const char* kind;
   const char* journal;
   const char* from;  // the game's time at its start
   std::chrono::seconds length;
@@ -60,6 +59,8 @@ Config everyPanelOn() {
 
 class PanelLoopSessionsTest : public BridgeTest {
  protected:
+  void playBothWays(const sessionCase& c);
+
   // Plays the stretch through a loop in mode, with the stand-in runtime and device.
   seen play(const std::vector<sessionStep>& steps, const sessionCase& c, passMode mode) {
     runtime.reset();
@@ -67,7 +68,7 @@ class PanelLoopSessionsTest : public BridgeTest {
     test_support::SessionPlayer player(steps);
     // The clock stands a little off the whole seconds, as a real one does.
     const base::Time start = test_support::stretchStart(steps, c.from).Add(37ms);
-    player.applyUntil(*state, start);
+    player.catchUp(*state, start);
 
     fakes::FakeD3D device;
     app a(everyPanelOn(), *state, gfx::testFonts());
@@ -193,28 +194,44 @@ class PanelLoopSessionsTest : public BridgeTest {
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(PanelLoopSessionsTest, DrawingOnlyWhatChangedShowsTheSame) {
-  // Each stretch covers its kind: flights low over a planet with landings and samples
-  // taken on foot, and supercruise away; a drop from supercruise into a fight with its
-  // attacks and bounties; supercruise to a station, docking, buying and selling, leaving.
-  const sessionCase cases[] = {
-      {"exploration with sampling", "Journal.2023-02-24T081055.01.log", "2023-02-24T09:04:30Z", 5min},
-      {"combat", "Journal.2023-04-18T074154.01.log", "2023-04-18T10:12:50Z", 4min},
-      {"trade", "Journal.2024-04-15T002209.01.log", "2024-04-14T23:24:50Z", 6min},
-  };
-  for (const sessionCase& c : cases) {
-    SCOPED_TRACE(c.kind);
-    std::string path = OSTREVANE_REAL_JOURNALS;
-    path.append("/").append(c.journal);
-    const std::vector<sessionStep> steps = test_support::sessionStepsOf(path);
-    ASSERT_FALSE(steps.empty()) << "no journal " << c.journal;
+// Plays the stretch both ways and expects a commander to see the same.
+void PanelLoopSessionsTest::playBothWays(const sessionCase& c) {
+  std::string path = OSTREVANE_REAL_JOURNALS;
+  path.append("/").append(c.journal);
+  const std::vector<sessionStep> steps = test_support::sessionStepsOf(path);
+  ASSERT_FALSE(steps.empty()) << "no journal " << c.journal;
 
-    const seen today = play(steps, c, passMode::everyPass);
-    const seen changed = play(steps, c, passMode::changes);
-    EXPECT_TRUE(sameSeen(today, changed));
-    EXPECT_GT(today.uploads.size(), 10u) << "the stretch changes the panels";
-    EXPECT_LE(changed.repaints, today.repaints) << "the control window repaints only when it shows a change";
-  }
+  const seen today = play(steps, c, passMode::everyPass);
+  const seen changed = play(steps, c, passMode::changes);
+  EXPECT_TRUE(sameSeen(today, changed));
+  EXPECT_GT(today.uploads.size(), 10u) << "the stretch changes the panels";
+  EXPECT_LE(changed.repaints, today.repaints) << "the control window repaints only when it shows a change";
+}
+
+// Each stretch covers its kind. The sanitizers' unoptimised builds, a hundred times
+// slower, play a short stretch of the events that make the kind.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShort = true;
+#else
+constexpr bool kShort = false;
+#endif
+
+TEST_F(PanelLoopSessionsTest, ExplorationWithSamplingShowsTheSame) {
+  // Flights low over a planet, landings, samples taken on foot, drives in the SRV.
+  playBothWays(kShort ? sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:06:50Z", 10s}
+                      : sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:04:30Z", 5min});
+}
+
+TEST_F(PanelLoopSessionsTest, CombatShowsTheSame) {
+  // A drop from supercruise into a fight with its attacks and bounties.
+  playBothWays(kShort ? sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:15:35Z", 30s}
+                      : sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:12:50Z", 4min});
+}
+
+TEST_F(PanelLoopSessionsTest, TradeShowsTheSame) {
+  // Supercruise to a station, docking, buying and selling, leaving.
+  playBothWays(kShort ? sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:26:10Z", 30s}
+                      : sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:24:50Z", 6min});
 }
 
 }  // namespace

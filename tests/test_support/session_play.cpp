@@ -274,4 +274,18 @@ std::size_t SessionPlayer::applyUntil(ed::State& s, base::Time until) {
   return applied;
 }
 
+void SessionPlayer::catchUp(ed::State& s, base::Time until) {
+  std::lock_guard lock(s.Mu);
+  for (; next_ < steps_.size() && steps_[next_].at.Before(until); ++next_) {
+    const sessionStep& step = steps_[next_];
+    if (step.kind == sessionStep::Kind::Line) {
+      ed::ApplyLine(s, step.text);
+      continue;
+    }
+    const bool last = next_ + 1 == steps_.size() || !steps_[next_ + 1].at.Before(until) ||
+                      steps_[next_ + 1].kind == sessionStep::Kind::Line;
+    if (last) ed::ApplyStatus(s, step.text);
+  }
+}
+
 }  // namespace ostrevane::test_support

@@ -44,6 +44,9 @@ class SessionPlayer {
   // Applies every step stamped before until (lines with ApplyLine, snapshots with
   // ApplyStatus), under the State's mutex; returns how many it applied.
   std::size_t applyUntil(ed::State& s, base::Time until);
+  // The same for the start of a session that was under way: of the status snapshots
+  // between two lines only the last is applied, as only it is seen by the next line.
+  void catchUp(ed::State& s, base::Time until);
   bool done() const { return next_ >= steps_.size(); }
   // The time of the next step; the zero time when done.
   base::Time nextAt() const { return done() ? base::Time() : steps_[next_].at; }
