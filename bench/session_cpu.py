@@ -2,7 +2,8 @@
 """Processor time of the real OstrevaneVR.exe under Wine while a real session is played at its pace.
 
 Runs the program as the executable tests do (the stand-in SteamVR runtime in the same process,
-the demo evening as the journal folder) with all twelve panels on, then plays a stretch of a
+the demo evening's snapshots as the journal folder, without its journal) with all twelve
+panels on, then plays a stretch of a
 real journal into its journal folder at the game's pace, with Status.json rewritten as the
 game does (bench/session_writer), and reports the process's processor time over the stretch
 as a share of one core. Each program given is measured in turn, the turns repeated, so that a
@@ -61,6 +62,11 @@ def main():
                     rig.env.pop(name, None)
                 if args.no_d3d:
                     rig.env["WINEDLLOVERRIDES"] = rig.env.get("WINEDLLOVERRIDES", "") + ";d3d11="
+                # Journals are placed by their first line's time: the demo evening's, two
+                # years after the real session's, would stay the one followed.
+                for name in os.listdir(rig.journals):
+                    if name.startswith("Journal."):
+                        os.remove(os.path.join(rig.journals, name))
                 rig.settings(Panels=every_panel_on(), TradeOff=True, SpanshOff=True)
                 rig.start_steamvr()
                 rig.app = rig.start()
