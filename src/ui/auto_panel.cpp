@@ -9,6 +9,15 @@
 
 namespace ostrevane::ui {
 
+PanelReads vrMainReads(int context, const ed::State& s) {
+  PanelReads reads{.Context = true};
+  switch (context) {
+    case kContextCombat: return reads | vrCombatReads(s);
+    case kContextTrade: return reads | kTradeReads;
+    default: return reads | kSurveyReads | kBioReads;  // vrExplore, which also asks VRSampling
+  }
+}
+
 void vrExplore(gfx::Canvas& c, const ed::State& s, std::string_view note, gfx::Rect r) {
   if (VRSampling(s)) {
     vrBio(c, s, r);

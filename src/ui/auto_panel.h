@@ -5,6 +5,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/image.h"
+#include "ui/panel_reads.h"
 #include "ui/panels.h"
 
 namespace ostrevane::gfx {
@@ -12,6 +13,10 @@ struct DrawLog;
 }
 
 namespace ostrevane::ui {
+
+// What the AUTO panel reads drawn with the context: the view of that context, and the
+// context itself with whether the player chose it (the tab's note).
+PanelReads vrMainReads(int context, const ed::State& s);
 
 // The 760 × 470 AUTO panel drawn with the context (1 exploration, 2 combat, 3 trade).
 // Caller holds Mu.

@@ -6,8 +6,12 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
+
+// Both views read the status snapshot: the sample distance its position, the body its body name.
+inline constexpr PanelReads kBioReads{.Game = true, .Status = true};
 
 // The sampling view: the organism, its three samples and the distance from the last sample
 // point. Drawn while VRSampling holds. Caller holds Mu (as for the two below).

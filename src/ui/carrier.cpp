@@ -118,4 +118,8 @@ std::int64_t minutesUntil(base::Time departure, base::Time now) {
   return whole.count() + (d > whole ? 1 : 0);
 }
 
+PanelReads vrCarrierReads(const ed::State& s) {
+  return {.Game = true, .ClockStep = s.Carrier ? kWholeSeconds : std::chrono::milliseconds(0)};
+}
+
 }  // namespace ostrevane::ui

@@ -6,8 +6,12 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
+
+// A booked jump counts down: the clock is read while there is a carrier.
+PanelReads vrCarrierReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrCarrier(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

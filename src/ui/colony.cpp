@@ -117,4 +117,8 @@ std::int64_t tripsFor(std::int64_t tons, std::int64_t cap) {
   return tons / cap + (tons % cap != 0 ? 1 : 0);
 }
 
+PanelReads vrColonyReads(const ed::State& s) {
+  return {.Game = true, .ClockStep = ed::ActiveSite(s) ? kWholeSeconds : std::chrono::milliseconds(0)};
+}
+
 }  // namespace ostrevane::ui

@@ -9,6 +9,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ed {
 struct ColonyNeed;
@@ -16,6 +17,9 @@ struct Site;
 }  // namespace ostrevane::ed
 
 namespace ostrevane::ui {
+
+// The age of the site's figures grows: the clock is read while a site is supplied.
+PanelReads vrColonyReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrColony(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -10,6 +10,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
 
@@ -22,6 +23,10 @@ struct XPVerdict {
 // The verdict for the commander's combat rank index against the target's (-1 when not
 // scanned): full, half, little or no progress.
 XPVerdict xpVerdict(std::int64_t mine, std::int64_t theirs);
+
+// The massacre stacks leave out missions that expired by now: the clock is read while
+// there are missions.
+PanelReads vrCombatReads(const ed::State& s);
 
 // Draws the combat panel into the content rectangle r, with note on the tab; stacks are
 // taken as of now. Caller holds Mu.

@@ -7,6 +7,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ed {
 struct Need;
@@ -14,6 +15,8 @@ struct Pin;
 }  // namespace ostrevane::ed
 
 namespace ostrevane::ui {
+
+inline constexpr PanelReads kEngineeringReads{.Game = true, .Pins = true};
 
 // Draws the panel into the frame's content rectangle. Caller holds State's mutex.
 void vrEngineering(gfx::Canvas& c, const ed::State& s, std::span<const ed::Pin> pins,

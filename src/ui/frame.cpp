@@ -128,6 +128,27 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   return c;
 }
 
+PanelReads VRPanelReads(int kind, int context, const ed::State& s) {
+  // Every frame reads the settings' opacity; the empty rule (vrPanelEmpty) reads what the
+  // panel's own drawing reads.
+  constexpr PanelReads frame{.Settings = true};
+  switch (kind) {
+    case kPanelStrip: return frame | kStripReads;
+    case kPanelAuto: return frame | vrMainReads(context, s);
+    case kPanelSurvey: return frame | kSurveyReads;
+    case kPanelBio: return frame | kBioReads;
+    case kPanelCombat: return frame | vrCombatReads(s);
+    case kPanelTrade: return frame | kTradeReads;
+    case kPanelRoute: return frame | kRouteReads;
+    case kPanelMissions: return frame | vrMissionsReads(s);
+    case kPanelCarrier: return frame | vrCarrierReads(s);
+    case kPanelColony: return frame | vrColonyReads(s);
+    case kPanelMining: return frame | vrMiningReads(s);
+    case kPanelEngineering: return frame | kEngineeringReads;
+    default: return {};
+  }
+}
+
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o) {
   std::optional<gfx::Canvas> c = vrRender(kind, s, context, fonts, o, nullptr);

@@ -140,4 +140,8 @@ std::string mmss(base::Duration d) {
          base::FormatInt(std::int64_t(rest));
 }
 
+PanelReads vrMiningReads(const ed::State& s) {
+  return {.Game = true, .ClockStep = s.Mining ? std::chrono::milliseconds(500) : std::chrono::milliseconds(0)};
+}
+
 }  // namespace ostrevane::ui

@@ -8,8 +8,14 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
+
+// The session ends a while after its last event and the collectors' timers count down,
+// rounded to the nearest second (so they change at half seconds): the clock is read while
+// there is a mining session.
+PanelReads vrMiningReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Asking for the collectors
 // makes the session forget expired launches, so the state is changed: caller holds its mutex.

@@ -209,4 +209,8 @@ std::string untilText(base::Time expiry, base::Time now) {
   return base::FormatInt(hours / 24) + "D " + base::FormatInt(hours % 24) + "H";
 }
 
+PanelReads vrMissionsReads(const ed::State& s) {
+  return {.Game = true, .ClockStep = s.missions.empty() ? std::chrono::milliseconds(0) : kWholeSeconds};
+}
+
 }  // namespace ostrevane::ui

@@ -8,12 +8,16 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ed {
 struct Mission;
 }
 
 namespace ostrevane::ui {
+
+// The time left of each mission counts down: the clock is read while there are missions.
+PanelReads vrMissionsReads(const ed::State& s);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrMissions(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -11,6 +11,7 @@
 
 #include "base/time.h"
 #include "gfx/image.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ed {
 struct State;
@@ -74,6 +75,10 @@ struct VROptions {
 // (kind 12), whose picture comes from window capture, and for kinds outside the catalogue.
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o);
+
+// What RenderVRPanel reads to draw the kind with the context from the State: a picture
+// drawn again from the same of these is the same picture. Caller holds Mu.
+PanelReads VRPanelReads(int kind, int context, const ed::State& s);
 
 // The context the automatic panel follows now: trade when docked, combat under fire or
 // with a recent target, else exploration.

@@ -8,6 +8,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 #include "ui/panels.h"
 
 namespace ostrevane::spansh {
@@ -23,6 +24,9 @@ struct SpanshTag {
   gfx::Color Ink;
 };
 SpanshTag spanshTag(const spansh::Result* result, bool pending);
+
+// Of the status snapshot the route reads the fuel, through its fuel gauge.
+inline constexpr PanelReads kRouteReads{.Game = true, .Fuel = true, .Settings = true, .Lookups = true};
 
 // Draws the route panel into the content rectangle r; of the options only Spansh is read,
 // and it is asked about at most eight systems. Caller holds Mu.

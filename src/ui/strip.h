@@ -3,6 +3,7 @@
 // scooped, the money aboard, the fuel and the next jump; or one red warning word.
 
 #include "gfx/canvas.h"
+#include "ui/panel_reads.h"
 #include "ui/panels.h"
 
 namespace ostrevane::gfx {
@@ -10,6 +11,10 @@ struct DrawLog;
 }
 
 namespace ostrevane::ui {
+
+// Of the status snapshot the strip reads the flags (its warnings) and, through the fuel
+// gauge, the fuel.
+inline constexpr PanelReads kStripReads{.Game = true, .Fuel = true, .Flags = true, .Settings = true};
 
 // The 760 × 112 strip; of the options only Scale and BgAlpha are read.
 gfx::Image RenderVRStrip(const ed::State& s, const gfx::Fonts& fonts, const VROptions& o);

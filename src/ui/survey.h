@@ -8,8 +8,11 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 
 namespace ostrevane::ui {
+
+inline constexpr PanelReads kSurveyReads{.Game = true};
 
 // Draws the survey into the content rectangle r, with note on the tab. Caller holds Mu.
 void vrSurvey(gfx::Canvas& c, const ed::State& s, std::string_view note, gfx::Rect r);

@@ -10,6 +10,7 @@
 #include "ed/forward.h"
 #include "gfx/canvas.h"
 #include "gfx/geometry.h"
+#include "ui/panel_reads.h"
 #include "ui/panels.h"
 
 namespace ostrevane::ui {
@@ -17,6 +18,8 @@ namespace ostrevane::ui {
 // "12 LY", and " · 3 J" after it with the jumps the ship needs once its jump range is known.
 // Caller holds Mu (as for vrTrade).
 std::string jumpsText(const ed::State& s, double ly);
+
+inline constexpr PanelReads kTradeReads{.Game = true, .Settings = true, .Lookups = true};
 
 // Draws the trade panel into the content rectangle r, with note on the tab. Asks the
 // options' trade lookup at most 3 times for the hold and 8 times for the market.

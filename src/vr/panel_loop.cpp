@@ -7,6 +7,7 @@
 
 #include "base/sleep.h"
 #include "base/unicase.h"
+#include "ed/fuel.h"
 #include "ed/state.h"
 #include "ui/panels.h"
 #include "vr/panel_rules.h"
@@ -23,7 +24,15 @@ constexpr auto kAfterQuit = 10s;         // added to the attempt time after a qu
 constexpr auto kStatsGap = 1s;           // between readings of the compositor's counters
 constexpr auto kRenderGap = 250ms;       // between render passes
 constexpr auto kUploadWindow = 60s;      // uploads counted per minute
+constexpr auto kFiguresGap = 5s;          // between repaints for the performance figures alone
 constexpr auto kNoRevision = std::numeric_limits<std::uint64_t>::max();
+
+// The same rows, labels and levels, whatever their values.
+bool sameRowsBesideFigures(const std::vector<ui::PerfRow>& a, const std::vector<ui::PerfRow>& b) {
+  return std::ranges::equal(a, b, [](const ui::PerfRow& x, const ui::PerfRow& y) {
+    return x.Label == y.Label && x.Level == y.Level;
+  });
+}
 
 bool sameButTheClock(const renderKey& before, renderKey now) {
   now.tick = before.tick;
@@ -163,6 +172,7 @@ void PanelLoop::disconnect(const std::string& text) {
       if (rec.ov && rec.ov->vr->running) rec.ov->Destroy();
       rec.ov.reset();
       rec.shown = false;
+      rec.uploaded.reset();
       rec.hash = 0;
       rec.dirty = false;
     }
@@ -207,10 +217,12 @@ renderKey PanelLoop::keyOf(const settingsSnapshot& snap, const loopTime& now) co
 void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now) {
   // Every panel before the screen panel is drawn; the screen panel's picture comes from capture.
   static_assert(ui::kPanelScreen == ui::kPanelCount - 1, "the screen panel must be the catalogue's last entry");
+  const bool everyPass = parts_.mode == passMode::everyPass;
   renderOptions options = a_.opts(now.wall);
   std::array<std::shared_ptr<const gfx::Image>, ui::kPanelScreen> pictures;
   passContext context;
   bool inMap = false;
+  int drawn = 0;
 
   const steadyTime drawStart = parts_.clock().steady;
   {
@@ -218,21 +230,52 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     std::lock_guard state(a_.st.Mu);
     context = choosePassContext(snap.manual, ui::VRAutoContext(a_.st, now.wall), ui::VRSampling(a_.st), snap.cfg);
     inMap = snap.cfg.HideInMaps && ui::VRInMap(a_.st);
+    const passInputs inputs{
+        .game = ed::GameRevision(a_.st),
+        .status = a_.st.StatusCount,
+        .fuel = ed::Fuel(a_.st),
+        .flags = a_.st.Status.Flags,
+        .settings = snap.rev,
+        .lookups = key.trev,
+        .pins = key.pinsRev,
+        .now = now.wall,
+        .context = context.drawn,
+        .manual = options.options.Manual,
+    };
     for (int m = 0; m < ui::kPanelScreen; ++m) {
       if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
-      if (auto picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options)) {
-        pictures[m] = std::make_shared<const gfx::Image>(std::move(*picture));
+      lastDraw& last = draws_[static_cast<std::size_t>(m)];
+      const drawKey drawnFrom = drawKeyFor(ui::VRPanelReads(m, context.drawn, a_.st), inputs);
+      if (everyPass || last.key != drawnFrom) {
+        std::optional<gfx::Image> picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options);
+        // The same pixels keep the last picture, so that it needs no further comparing.
+        if (!picture) {
+          last.img = nullptr;
+        } else if (everyPass || !last.img || !samePicture(*last.img, *picture)) {
+          last.img = std::make_shared<const gfx::Image>(std::move(*picture));
+        }
+        last.key = drawnFrom;
+        ++drawn;
       }
+      pictures[m] = last.img;
     }
   }
   const auto drawTime = parts_.clock().steady - drawStart;
 
+  bool windowChanged = everyPass;
   for (int m = 0; m < ui::kPanelCount; ++m) {
     const std::string panelKey(ui::PanelSpecs[m].Key);
     panelRT& rec = a_.rt[m];
     const bool on = panelOn(snap.cfg, panelKey);
     if (m == ui::kPanelScreen) {
+      std::string before;
+      {
+        std::lock_guard lock(a_.mu);
+        before = rec.state;
+      }
       a_.showScreen(rec, on && !inMap && !key.pause, on, inMap, connected_);
+      std::lock_guard lock(a_.mu);
+      windowChanged = windowChanged || rec.state != before;
       continue;
     }
     const std::shared_ptr<const gfx::Image>& picture = pictures[m];
@@ -249,34 +292,46 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     };
     const bool visible = panelVisible(facts);
     {
+      std::string text = panelStateText(facts);
       std::lock_guard lock(a_.mu);
-      rec.state = panelStateText(facts);
+      if (!windowChanged) {
+        // The window shows the picture of the selected panel only.
+        const bool newPicture = m == snap.selected && picture && picture != rec.img &&
+                                (!rec.img || !samePicture(*rec.img, *picture));
+        windowChanged = text != rec.state || newPicture;
+      }
+      rec.state = std::move(text);
       if (picture) rec.img = picture;
     }
     if (!connected_) continue;
 
     if (visible) {
-      const std::uint64_t hash = hashOf(m, picture);
       std::optional<std::chrono::nanoseconds> sinceLast;
       if (rec.lastUp) sinceLast = now.steady - *rec.lastUp;
-      switch (uploadDecision(hash, rec.hash, rec.dirty, sinceLast, !device_)) {
-        case uploadStep::upload: upload(m, *picture, hash, now.steady); break;
+      switch (uploadDecision(pictureChanged(m, picture), rec.dirty, sinceLast, !device_)) {
+        case uploadStep::upload: upload(m, picture, now.steady); break;
         case uploadStep::wait: rec.dirty = true; break;
         case uploadStep::none: break;
       }
     } else {
       rec.dirty = false;
     }
-    const bool show = visible && rec.hash != 0;
+    const bool show = visible && rec.uploaded != nullptr;
     if (auto shown = rec.ov->Show(show); !shown) a_.log("show " + panelKey + ": " + shown.error());
     std::lock_guard lock(a_.mu);
+    windowChanged = windowChanged || rec.shown != show;
     rec.shown = show;
   }
 
   while (!uploadTimes_.empty() && now.steady - uploadTimes_.front() > kUploadWindow) uploadTimes_.pop_front();
-  const double drawMicros = static_cast<double>(duration_cast<microseconds>(drawTime).count());
-  drawMs_ = 0.8 * drawMs_ + 0.2 * (drawMicros / 1000);
+  // The drawing time is that of the passes that drew: a pass that only shows and uploads
+  // what was drawn before draws nothing.
+  if (everyPass || drawn > 0) {
+    const double drawMicros = static_cast<double>(duration_cast<microseconds>(drawTime).count());
+    drawMs_ = 0.8 * drawMs_ + 0.2 * (drawMicros / 1000);
+  }
 
+  bool planner = false;
   {
     std::lock_guard lock(a_.mu);
     const perfFacts facts{
@@ -290,16 +345,48 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
         .screenW = a_.scr.w,
         .screenH = a_.scr.h,
     };
+    std::vector<ui::PerfRow> rows = perfRows(facts, stats_);
+    planner = a_.planner;
+    windowChanged = windowFactsChanged(key, planner) || windowChanged || a_.ctx != context.shown ||
+                    !sameRowsBesideFigures(a_.perf, rows);
+    // The figures change with nearly every pass: on their own they are shown again at
+    // most every kFiguresGap, with anything else at once.
+    const bool figuresDue = !lastFigures_ || now.steady - *lastFigures_ >= kFiguresGap;
+    if (a_.perf != rows && (windowChanged || figuresDue)) {
+      a_.perf = std::move(rows);
+      lastFigures_ = now.steady;
+      windowChanged = true;
+    }
     a_.ctx = context.shown;
-    a_.perf = perfRows(facts, stats_);
   }
-  a_.refresh();
+  if (windowChanged) a_.refresh();
   lastRender_ = now.steady;
   lastKey_ = key;
+  ++passes_;
 }
 
-void PanelLoop::upload(int kind, const gfx::Image& picture, std::uint64_t hash, steadyTime now) {
+bool PanelLoop::windowFactsChanged(const renderKey& key, bool planner) {
+  // The control window shows the flags, the choices and the connection of the key, and,
+  // while the planner is open, counts of the State; not the lookups, nor the clock.
+  renderKey shown = key;
+  shown.trev = 0;
+  shown.tick = 0;
+  if (!planner) shown.version = 0;
+  const bool changed = windowKey_ != shown;
+  windowKey_ = shown;
+  return changed;
+}
+
+bool PanelLoop::pictureChanged(int kind, const std::shared_ptr<const gfx::Image>& picture) {
   panelRT& rec = a_.rt[kind];
+  if (parts_.mode == passMode::everyPass) return hashOf(kind, picture) != rec.hash;
+  if (!rec.uploaded) return true;
+  return picture != rec.uploaded && !samePicture(*picture, *rec.uploaded);
+}
+
+void PanelLoop::upload(int kind, const std::shared_ptr<const gfx::Image>& shared, steadyTime now) {
+  panelRT& rec = a_.rt[kind];
+  const gfx::Image& picture = *shared;
   std::expected<void, std::string> result;
   if (device_) {
     result = device_->upload(rec.tex, picture.Pix.data(), picture.Width, picture.Height, picture.Width * 4);
@@ -313,7 +400,8 @@ void PanelLoop::upload(int kind, const gfx::Image& picture, std::uint64_t hash, 
   }
   if (!device_) result = rec.ov->SetPixels(picture.Pix, picture.Width, picture.Height);
   if (!result) a_.log("upload " + std::string(ui::PanelSpecs[kind].Key) + ": " + result.error());
-  rec.hash = hash;
+  rec.uploaded = shared;
+  if (parts_.mode == passMode::everyPass) rec.hash = hashed_[static_cast<std::size_t>(kind)].hash;
   rec.dirty = false;
   rec.lastUp = now;
   uploadTimes_.push_back(now);

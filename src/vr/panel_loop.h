@@ -25,6 +25,7 @@
 #include "vr/d3d.h"
 #include "vr/openvr.h"
 #include "vr/panel_perf.h"
+#include "vr/panel_rules.h"
 #include "vr/steamvr_process.h"
 
 namespace ostrevane::vr {
@@ -44,6 +45,16 @@ loopTime systemLoopTime();
 using panelRenderer = std::function<std::optional<gfx::Image>(int kind, ed::State& st, int context,
                                                              const gfx::Fonts& fonts, const ui::VROptions& o)>;
 
+// How a render pass decides what to draw and upload.
+enum class passMode {
+  changes,    // a panel is drawn again only when something it reads changed since its last
+              // draw; a picture is compared with the last uploaded; the control window is
+              // asked to repaint only when something it shows changed
+  everyPass,  // every panel drawn, its picture hashed and the control window asked to
+              // repaint at every pass: the same pictures at the same moments, at many times
+              // the work (kept to check the first against)
+};
+
 // What the loop is built from.
 struct loopParts {
   std::function<std::expected<std::shared_ptr<openVR>, std::string>()> loadBridge;  // loadOpenVR
@@ -51,6 +62,7 @@ struct loopParts {
   SteamVRProbe steamVRRunning;
   loopClock clock = systemLoopTime;
   panelRenderer render;  // empty: ui::RenderVRPanel
+  passMode mode = passMode::changes;
 };
 
 #ifdef _WIN32
@@ -123,13 +135,20 @@ class PanelLoop {
   // once the loop has been quiet for kQuietAfter.
   std::chrono::milliseconds period(steadyTime now) const;
   const statHistory& stats() const { return stats_; }
+  // Render passes run so far.
+  std::uint64_t passes() const { return passes_; }
 
  private:
   void connect(const loopTime& now);
   void place(const settingsSnapshot& snap);
   renderKey keyOf(const settingsSnapshot& snap, const loopTime& now) const;
   void renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now);
-  void upload(int kind, const gfx::Image& picture, std::uint64_t hash, steadyTime now);
+  // The picture differs from the panel's last upload (every-pass mode: its hash does).
+  bool pictureChanged(int kind, const std::shared_ptr<const gfx::Image>& picture);
+  void upload(int kind, const std::shared_ptr<const gfx::Image>& picture, steadyTime now);
+  // Whether the control window shows something that this pass changed, beside what the
+  // pass wrote into the panel records.
+  bool windowFactsChanged(const renderKey& key, bool planner);
   void makeDevice();
   void dropDevice();
 
@@ -150,9 +169,17 @@ class PanelLoop {
   std::optional<steadyTime> lastChange_;  // a key part other than the clock changed, or an upload waited
   std::optional<steadyTime> lastRender_;
   double drawMs_ = 0;
+  std::uint64_t passes_ = 0;
   std::deque<steadyTime> uploadTimes_;
-  // The last picture hashed for each panel and its hash: most passes draw the same
-  // pixels again, and comparing them is many times faster than hashing them.
+  // Each drawn panel's last picture (none when it drew nothing) and what it was drawn from.
+  struct lastDraw {
+    std::optional<drawKey> key;
+    std::shared_ptr<const gfx::Image> img;
+  };
+  std::array<lastDraw, ui::kPanelScreen> draws_;
+  std::optional<renderKey> windowKey_;  // the render key the control window was last asked to show
+  std::optional<steadyTime> lastFigures_;  // the performance rows were last stored
+  // Every-pass mode: the last picture hashed for each panel and its hash.
   struct hashedPicture {
     std::shared_ptr<const gfx::Image> img;
     std::uint64_t hash = 0;

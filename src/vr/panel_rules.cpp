@@ -26,18 +26,11 @@ std::uint64_t hashPix(std::span<const std::uint8_t> bytes) {
 }
 
 bool samePix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-  if (a.size() != b.size()) return false;
-  const std::size_t words = a.size() / 8;
-  for (std::size_t i = 0; i < words; ++i) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i * 8, 8);
-    std::memcpy(&y, b.data() + i * 8, 8);
-    if (x != y) return false;
-  }
-  for (std::size_t i = words * 8; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+bool samePicture(const gfx::Image& a, const gfx::Image& b) {
+  return a.Width == b.Width && a.Height == b.Height && samePix(a.Pix, b.Pix);
 }
 
 std::string overlayKey(const ui::PanelSpec& spec) { return "druskel.ostrevane." + std::string(spec.Key); }
@@ -113,9 +106,30 @@ std::string screenStateText(bool on, bool pause, bool inMap, bool connected, boo
   return std::string(status);
 }
 
-uploadStep uploadDecision(std::uint64_t hash, std::uint64_t lastHash, bool pending,
-                          std::optional<std::chrono::nanoseconds> sinceLast, bool rawPath) {
-  if (hash == lastHash && !pending) return uploadStep::none;
+drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
+  drawKey k;
+  if (reads.Game) k.game = in.game;
+  if (reads.Status) k.status = in.status;
+  if (reads.Fuel) k.fuel = in.fuel;
+  if (reads.Flags) k.flags = in.flags;
+  if (reads.Settings) k.settings = in.settings;
+  if (reads.Lookups) k.lookups = in.lookups;
+  if (reads.Pins) k.pins = in.pins;
+  if (const std::int64_t step = reads.ClockStep.count(); step > 0) {
+    // Rounded down also before 1970, so that each step is one key.
+    const std::int64_t ms = in.now.UnixMilli();
+    k.clock = ms / step - (ms % step < 0 ? 1 : 0);
+  }
+  if (reads.Context) {
+    k.context = in.context;
+    k.manual = in.manual;
+  }
+  return k;
+}
+
+uploadStep uploadDecision(bool changed, bool pending, std::optional<std::chrono::nanoseconds> sinceLast,
+                          bool rawPath) {
+  if (!changed && !pending) return uploadStep::none;
   std::chrono::nanoseconds gap = rawPath ? std::chrono::nanoseconds(kRawUploadGap) : kTextureUploadGap;
   if (sinceLast && *sinceLast < gap) return uploadStep::wait;
   return uploadStep::upload;

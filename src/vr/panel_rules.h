@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "base/time.h"
+#include "gfx/image.h"
+#include "ui/panel_reads.h"
 #include "ui/panel_specs.h"
 #include "vr/config.h"
 
@@ -24,9 +26,12 @@ namespace ostrevane::vr {
 // The standard 64-bit FNV-1a hash of the bytes.
 std::uint64_t hashPix(std::span<const std::uint8_t> bytes);
 
-// Whether two pictures' bytes are the same, eight at a time (the C library's memcmp
-// under Wine goes a byte at a time).
+// Whether two pictures' bytes are the same. At memory speed where memcmp is: the Windows
+// program links its own (desktop/crt_windows.cpp), as the C library under Wine compares
+// a byte at a time.
 bool samePix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+// Whether two pictures are the same: their sizes and their bytes.
+bool samePicture(const gfx::Image& a, const gfx::Image& b);
 
 // "druskel.ostrevane." + the catalogue key.
 std::string overlayKey(const ui::PanelSpec& spec);
@@ -77,6 +82,38 @@ bool panelVisible(const panelFacts& f);
 std::string screenStateText(bool on, bool pause, bool inMap, bool connected, bool hasTarget, bool visible,
                             std::string_view status);
 
+// What the panels of one render pass are drawn from, as change counts.
+struct passInputs {
+  std::uint64_t game = 0;      // ed::GameRevision of the State
+  std::uint64_t status = 0;    // StatusCount of the State
+  double fuel = 0;             // ed::Fuel of the State
+  std::uint32_t flags = 0;     // the status snapshot's flags
+  std::uint64_t settings = 0;  // the settings revision of the pass's copy
+  std::uint64_t lookups = 0;   // trev
+  std::uint64_t pins = 0;      // pinsRev
+  base::Time now;
+  int context = 0;             // the context the panels are drawn with
+  bool manual = false;         // the player chose the context
+};
+
+// The part of a pass's inputs that a panel reading reads is drawn from (the rest zero):
+// a panel is drawn again only when its key differs from the one it was last drawn at.
+struct drawKey {
+  std::uint64_t game = 0;
+  std::uint64_t status = 0;
+  double fuel = 0;
+  std::uint32_t flags = 0;
+  std::uint64_t settings = 0;
+  std::uint64_t lookups = 0;
+  std::uint64_t pins = 0;
+  std::int64_t clock = 0;  // the pass's time in the panel's clock steps
+  int context = 0;
+  bool manual = false;
+
+  bool operator==(const drawKey&) const = default;
+};
+drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in);
+
 inline constexpr std::chrono::milliseconds kTextureUploadGap{400};
 inline constexpr std::chrono::milliseconds kRawUploadGap{1500};
 
@@ -86,9 +123,9 @@ enum class uploadStep {
   wait,    // the last upload is too recent: mark it pending
 };
 
-// For a visible panel whose new picture hashes to hash; sinceLast is the time since
-// the panel's last upload (none when it never was).
-uploadStep uploadDecision(std::uint64_t hash, std::uint64_t lastHash, bool pending,
-                          std::optional<std::chrono::nanoseconds> sinceLast, bool rawPath);
+// For a visible panel whose new picture changed (differs from the last uploaded, or
+// none was); sinceLast is the time since the panel's last upload (none when it never was).
+uploadStep uploadDecision(bool changed, bool pending, std::optional<std::chrono::nanoseconds> sinceLast,
+                          bool rawPath);
 
 }  // namespace ostrevane::vr

@@ -715,12 +715,13 @@ TEST_F(PanelLoopTest, PassesWakeTheControlWindowOnceUntilItHasDrawn) {
   startLoop();
   tick();
   EXPECT_EQ(wakes, 1) << "the first pass";
-  changePicture(kStrip);
+  // The selected panel's picture, which the window shows.
+  changePicture(kAuto);
   tickAfter(1s);
   EXPECT_TRUE(application->dirty);
   EXPECT_EQ(wakes, 1) << "the window has not drawn since it was woken";
   application->dirty = false;  // the window drew
-  changePicture(kStrip);
+  changePicture(kAuto);
   tickAfter(1s);
   EXPECT_EQ(wakes, 2);
 }

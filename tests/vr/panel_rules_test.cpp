@@ -33,7 +33,8 @@ TEST(PanelRulesTest, HashPixIsFnv1a64) {
 }
 
 TEST(PanelRulesTest, SamePixComparesEveryByte) {
-  const std::string base = "0123456789abcdefXYZ";  // two whole words and a tail
+  std::string base;  // two whole blocks of 64 bytes and a tail
+  for (int i = 0; i < 131; ++i) base += static_cast<char>('0' + i % 64);
   struct Case {
     const char* name;
     std::string other;
@@ -47,9 +48,10 @@ TEST(PanelRulesTest, SamePixComparesEveryByte) {
   const Case cases[] = {
       {"equal", base, true},
       {"first byte", changedAt(0), false},
-      {"last byte of a word", changedAt(15), false},
-      {"in the tail", changedAt(18), false},
-      {"shorter", base.substr(0, 18), false},
+      {"last byte of a block", changedAt(63), false},
+      {"inside the second block", changedAt(100), false},
+      {"in the tail", changedAt(130), false},
+      {"shorter", base.substr(0, 130), false},
       {"longer", base + "!", false},
   };
   for (const Case& c : cases) {
@@ -191,30 +193,29 @@ TEST(PanelRulesTest, ScreenStateTextTakesTheFirstThatApplies) {
 TEST(PanelRulesTest, UploadDecisionPacesEachPanel) {
   struct Case {
     const char* name;
-    std::uint64_t lastHash;
+    bool changed;  // the picture differs from the last uploaded
     bool pending;
     std::optional<milliseconds> sinceLast;
     bool raw;
     uploadStep step;
   };
-  constexpr std::uint64_t kNew = 0x1234, kOld = 0x9876;
   const Case cases[] = {
-      {"same picture", kNew, false, milliseconds(5000), false, uploadStep::none},
-      {"first picture", 0, false, std::nullopt, false, uploadStep::upload},
-      {"new picture 399 ms after an upload", kOld, false, milliseconds(399), false, uploadStep::wait},
-      {"new picture 400 ms after an upload", kOld, false, milliseconds(400), false, uploadStep::upload},
-      {"pending, same picture, 100 ms", kNew, true, milliseconds(100), false, uploadStep::wait},
-      {"pending, same picture, 400 ms", kNew, true, milliseconds(400), false, uploadStep::upload},
-      {"raw, 400 ms", kOld, false, milliseconds(400), true, uploadStep::wait},
-      {"raw, 1499 ms", kOld, false, milliseconds(1499), true, uploadStep::wait},
-      {"raw, 1500 ms", kOld, false, milliseconds(1500), true, uploadStep::upload},
-      {"raw, same picture", kNew, false, milliseconds(1500), true, uploadStep::none},
+      {"same picture", false, false, milliseconds(5000), false, uploadStep::none},
+      {"first picture", true, false, std::nullopt, false, uploadStep::upload},
+      {"new picture 399 ms after an upload", true, false, milliseconds(399), false, uploadStep::wait},
+      {"new picture 400 ms after an upload", true, false, milliseconds(400), false, uploadStep::upload},
+      {"pending, same picture, 100 ms", false, true, milliseconds(100), false, uploadStep::wait},
+      {"pending, same picture, 400 ms", false, true, milliseconds(400), false, uploadStep::upload},
+      {"raw, 400 ms", true, false, milliseconds(400), true, uploadStep::wait},
+      {"raw, 1499 ms", true, false, milliseconds(1499), true, uploadStep::wait},
+      {"raw, 1500 ms", true, false, milliseconds(1500), true, uploadStep::upload},
+      {"raw, same picture", false, false, milliseconds(1500), true, uploadStep::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<std::chrono::nanoseconds> since;
     if (c.sinceLast) since = *c.sinceLast;
-    EXPECT_EQ(uploadDecision(kNew, c.lastHash, c.pending, since, c.raw), c.step);
+    EXPECT_EQ(uploadDecision(c.changed, c.pending, since, c.raw), c.step);
   }
 }
 

@@ -1,0 +1,74 @@
+// Which panels a pass draws again after each kind of change: those that read what changed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "ed/state.h"
+#include "ed/status.h"
+#include "vr/panel_loop_fixture.h"
+
+namespace ostrevane::vr {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::set<std::string> keysOf(const std::vector<std::pair<int, int>>& renders) {
+  std::set<std::string> keys;
+  for (const auto& [kind, context] : renders) keys.emplace(ui::PanelSpecs[kind].Key);
+  return keys;
+}
+
+TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
+  const std::set<std::string> every = {"strip",    "auto",    "survey", "bio",    "combat", "trade",
+                                       "route",    "missions", "carrier", "colony", "mining", "engineering"};
+  const std::string mission =
+      R"({ "timestamp":"2025-06-15T15:00:00Z", "event":"MissionAccepted", "Faction":"Frontier", )"
+      R"("Name":"Mission_Courier", "LocalisedName":"Deliver", "Expiry":"2025-06-20T15:00:00Z", "MissionID":7 })";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::set<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"a status snapshot with new flags and fuel", [&] {
+         std::lock_guard lock(state->Mu);
+         ed::ApplyStatus(*state, R"({ "timestamp":"2025-06-15T15:06:40Z", "Flags":16777224, "Fuel":{ "FuelMain":12.5 } })");
+       }, {"strip", "auto", "bio", "route"}},
+      {"a status snapshot with a new position only", [&] {
+         std::lock_guard lock(state->Mu);
+         ed::ApplyStatus(*state, R"({ "timestamp":"2025-06-15T15:06:40Z", "Latitude":12.5, "Longitude":-3.25 })");
+       }, {"auto", "bio"}},
+      {"a journal line", [&] { newVersion(); }, every},
+      {"a settings change", [&] { changeSettings([](Config& c) { c.BgAlpha = 0.7; }); }, every},
+      {"a lookup's answer", [&] { ++application->trev; }, {"trade", "route"}},
+      {"the pins", [&] { ++application->pinsRev; }, {"engineering"}},
+      {"only the clock", [] {}, {}},
+      {"the clock with a mission open", [&] {
+         {
+           std::lock_guard lock(state->Mu);
+           ASSERT_TRUE(ed::ApplyLine(*state, mission));
+         }
+         tickAfter(1s);  // every panel reads the journal's line
+         renders.clear();
+       }, {"combat", "missions"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshCase();
+    for (const ui::PanelSpec& spec : ui::PanelSpecs) setPanel(spec.Key, spec.Key != "screen");
+    startLoop();
+    tick();
+    ASSERT_EQ(keysOf(renders), every) << "the first pass draws every panel that is on";
+    renders.clear();
+    c.change();
+    tickAfter(5s);  // past the clock part of the render key, so that a pass runs
+    EXPECT_EQ(keysOf(renders), c.drawn);
+  }
+}
+
+}  // namespace
+}  // namespace ostrevane::vr
