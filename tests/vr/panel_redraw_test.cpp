@@ -44,7 +44,7 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
        }, {"auto", "bio"}},
       {"a journal line", [&] { newVersion(); }, every},
       {"a settings change", [&] { changeSettings([](Config& c) { c.BgAlpha = 0.7; }); }, every},
-      {"a lookup's answer", [&] { ++application->trev; }, {"trade", "route"}},
+      {"a lookup's answer", [&] { ++application->trev; }, {}},
       {"the pins", [&] { ++application->pinsRev; }, {"engineering"}},
       {"only the clock", [] {}, {}},
       {"the clock with a mission open", [&] {
@@ -66,8 +66,25 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
     renders.clear();
     c.change();
     tickAfter(5s);  // past the clock part of the render key, so that a pass runs
-    EXPECT_EQ(keysOf(renders), c.drawn);
+    // The panels that ask the lookups ask them again every 5 s, whatever else changed, so
+    // that a stale answer is fetched anew.
+    std::set<std::string> drawn = c.drawn;
+    drawn.insert({"trade", "route"});
+    EXPECT_EQ(keysOf(renders), drawn);
   }
+}
+
+TEST_F(PanelLoopTest, ALookupsAnswerDrawsThePanelsThatAskedAtOnce) {
+  for (const ui::PanelSpec& spec : ui::PanelSpecs) setPanel(spec.Key, spec.Key != "screen");
+  startLoop();
+  tick();
+  renders.clear();
+  ++application->trev;
+  tickAfter(1s);  // within the 5 s between the lookups' own asking again
+  EXPECT_EQ(keysOf(renders), (std::set<std::string>{"trade", "route"}));
+  renders.clear();
+  tickAfter(1s);
+  EXPECT_TRUE(renders.empty()) << "nothing changed, and the clock did not pass a 5 s step";
 }
 
 }  // namespace
