@@ -40,9 +40,9 @@ struct PanelReads {
 // clock crosses a whole second, since the game's times are whole seconds.
 inline constexpr std::chrono::milliseconds kWholeSeconds{1000};
 
-// A panel that asks the lookups asks them again at least this often, as the idle passes
-// always did: a cached answer goes stale (an error after a minute) without a new answer
-// to say so, and only a new question fetches it again.
+// While a lookup is switched on, a panel that reads the lookups is drawn again at least
+// this often, as the idle passes always did: a cached answer goes stale (an error after a
+// minute) without a new answer to say so, and only a new question fetches it again.
 inline constexpr std::chrono::milliseconds kAskLookupsAgain{5000};
 
 }  // namespace ostrevane::ui

@@ -26,8 +26,7 @@ struct SpanshTag {
 SpanshTag spanshTag(const spansh::Result* result, bool pending);
 
 // Of the status snapshot the route reads the fuel, through its fuel gauge.
-inline constexpr PanelReads kRouteReads{
-    .Game = true, .Fuel = true, .Settings = true, .Lookups = true, .ClockStep = kAskLookupsAgain};
+inline constexpr PanelReads kRouteReads{.Game = true, .Fuel = true, .Settings = true, .Lookups = true};
 
 // Draws the route panel into the content rectangle r; of the options only Spansh is read,
 // and it is asked about at most eight systems. Caller holds Mu.

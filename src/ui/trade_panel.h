@@ -19,8 +19,7 @@ namespace ostrevane::ui {
 // Caller holds Mu (as for vrTrade).
 std::string jumpsText(const ed::State& s, double ly);
 
-inline constexpr PanelReads kTradeReads{
-    .Game = true, .Settings = true, .Lookups = true, .ClockStep = kAskLookupsAgain};
+inline constexpr PanelReads kTradeReads{.Game = true, .Settings = true, .Lookups = true};
 
 // Draws the trade panel into the content rectangle r, with note on the tab. Asks the
 // options' trade lookup at most 3 times for the hold and 8 times for the market.

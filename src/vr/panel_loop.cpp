@@ -237,6 +237,7 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
         .flags = a_.st.Status.Flags,
         .settings = snap.rev,
         .lookups = key.trev,
+        .asking = options.options.Trade || options.options.Spansh,
         .pins = key.pinsRev,
         .now = now.wall,
         .context = context.drawn,

@@ -106,6 +106,17 @@ std::string screenStateText(bool on, bool pause, bool inMap, bool connected, boo
   return std::string(status);
 }
 
+namespace {
+
+// The number of whole steps of the time since 1970, rounded down also before it, so that
+// each step is one key.
+std::int64_t stepsOf(base::Time t, std::chrono::milliseconds step) {
+  const std::int64_t ms = t.UnixMilli();
+  return ms / step.count() - (ms % step.count() < 0 ? 1 : 0);
+}
+
+}  // namespace
+
 drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
   drawKey k;
   if (reads.Game) k.game = in.game;
@@ -113,13 +124,12 @@ drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
   if (reads.Fuel) k.fuel = in.fuel;
   if (reads.Flags) k.flags = in.flags;
   if (reads.Settings) k.settings = in.settings;
-  if (reads.Lookups) k.lookups = in.lookups;
-  if (reads.Pins) k.pins = in.pins;
-  if (const std::int64_t step = reads.ClockStep.count(); step > 0) {
-    // Rounded down also before 1970, so that each step is one key.
-    const std::int64_t ms = in.now.UnixMilli();
-    k.clock = ms / step - (ms % step < 0 ? 1 : 0);
+  if (reads.Lookups) {
+    k.lookups = in.lookups;
+    if (in.asking) k.askedAt = stepsOf(in.now, ui::kAskLookupsAgain);
   }
+  if (reads.Pins) k.pins = in.pins;
+  if (reads.ClockStep.count() > 0) k.clock = stepsOf(in.now, reads.ClockStep);
   if (reads.Context) {
     k.context = in.context;
     k.manual = in.manual;

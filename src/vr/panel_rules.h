@@ -90,6 +90,7 @@ struct passInputs {
   std::uint32_t flags = 0;     // the status snapshot's flags
   std::uint64_t settings = 0;  // the settings revision of the pass's copy
   std::uint64_t lookups = 0;   // trev
+  bool asking = false;         // a lookup is switched on
   std::uint64_t pins = 0;      // pinsRev
   base::Time now;
   int context = 0;             // the context the panels are drawn with
@@ -107,6 +108,7 @@ struct drawKey {
   std::uint64_t lookups = 0;
   std::uint64_t pins = 0;
   std::int64_t clock = 0;  // the pass's time in the panel's clock steps
+  std::int64_t askedAt = 0;  // the pass's time in steps of ui::kAskLookupsAgain, while asking
   int context = 0;
   bool manual = false;
 

@@ -9,6 +9,7 @@
 
 #include "ed/state.h"
 #include "ed/status.h"
+#include "spansh/client.h"
 #include "vr/panel_loop_fixture.h"
 
 namespace ostrevane::vr {
@@ -44,7 +45,7 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
        }, {"auto", "bio"}},
       {"a journal line", [&] { newVersion(); }, every},
       {"a settings change", [&] { changeSettings([](Config& c) { c.BgAlpha = 0.7; }); }, every},
-      {"a lookup's answer", [&] { ++application->trev; }, {}},
+      {"a lookup's answer", [&] { ++application->trev; }, {"trade", "route"}},
       {"the pins", [&] { ++application->pinsRev; }, {"engineering"}},
       {"only the clock", [] {}, {}},
       {"the clock with a mission open", [&] {
@@ -66,25 +67,24 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
     renders.clear();
     c.change();
     tickAfter(5s);  // past the clock part of the render key, so that a pass runs
-    // The panels that ask the lookups ask them again every 5 s, whatever else changed, so
-    // that a stale answer is fetched anew.
-    std::set<std::string> drawn = c.drawn;
-    drawn.insert({"trade", "route"});
-    EXPECT_EQ(keysOf(renders), drawn);
+    EXPECT_EQ(keysOf(renders), c.drawn);
   }
 }
 
-TEST_F(PanelLoopTest, ALookupsAnswerDrawsThePanelsThatAskedAtOnce) {
+TEST_F(PanelLoopTest, WhileALookupIsOnThePanelsThatAskItAreDrawnAgainEveryFiveSeconds) {
+  spansh::Client spansh("test");  // never asked: the stand-in renderer draws without it
+  application->sp = &spansh;
   for (const ui::PanelSpec& spec : ui::PanelSpecs) setPanel(spec.Key, spec.Key != "screen");
   startLoop();
   tick();
   renders.clear();
-  ++application->trev;
-  tickAfter(1s);  // within the 5 s between the lookups' own asking again
-  EXPECT_EQ(keysOf(renders), (std::set<std::string>{"trade", "route"}));
-  renders.clear();
   tickAfter(1s);
-  EXPECT_TRUE(renders.empty()) << "nothing changed, and the clock did not pass a 5 s step";
+  EXPECT_TRUE(renders.empty()) << "nothing changed within the 5 s";
+  tickAfter(4s);
+  EXPECT_EQ(keysOf(renders), (std::set<std::string>{"trade", "route"}))
+      << "a stale answer is asked for again only when the panel is drawn";
+  loop.reset();
+  application->sp = nullptr;
 }
 
 }  // namespace
