@@ -119,7 +119,7 @@ std::int64_t minutesUntil(base::Time departure, base::Time now) {
 }
 
 PanelReads vrCarrierReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = s.Carrier ? kWholeSeconds : std::chrono::milliseconds(0)};
+  return {.Game = true, .ClockStep = ClockWhile(s.Carrier != nullptr)};
 }
 
 }  // namespace ostrevane::ui

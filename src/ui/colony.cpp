@@ -118,7 +118,7 @@ std::int64_t tripsFor(std::int64_t tons, std::int64_t cap) {
 }
 
 PanelReads vrColonyReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ed::ActiveSite(s) ? kWholeSeconds : std::chrono::milliseconds(0)};
+  return {.Game = true, .ClockStep = ClockWhile(ed::ActiveSite(s) != nullptr)};
 }
 
 }  // namespace ostrevane::ui

@@ -199,7 +199,7 @@ void vrCombat(gfx::Canvas& c, const ed::State& s, std::string_view note, base::T
 }
 
 PanelReads vrCombatReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = s.missions.empty() ? std::chrono::milliseconds(0) : kWholeSeconds};
+  return {.Game = true, .ClockStep = ClockWhile(!s.missions.empty())};
 }
 
 }  // namespace ostrevane::ui

@@ -141,7 +141,7 @@ std::string mmss(base::Duration d) {
 }
 
 PanelReads vrMiningReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = s.Mining ? std::chrono::milliseconds(500) : std::chrono::milliseconds(0)};
+  return {.Game = true, .ClockStep = ClockWhile(s.Mining != nullptr, std::chrono::milliseconds(500))};
 }
 
 }  // namespace ostrevane::ui

@@ -210,7 +210,7 @@ std::string untilText(base::Time expiry, base::Time now) {
 }
 
 PanelReads vrMissionsReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = s.missions.empty() ? std::chrono::milliseconds(0) : kWholeSeconds};
+  return {.Game = true, .ClockStep = ClockWhile(!s.missions.empty())};
 }
 
 }  // namespace ostrevane::ui

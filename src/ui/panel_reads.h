@@ -40,6 +40,11 @@ struct PanelReads {
 // clock crosses a whole second, since the game's times are whole seconds.
 inline constexpr std::chrono::milliseconds kWholeSeconds{1000};
 
+// The clock step of a panel that reads the clock only while it has something timed to show.
+constexpr std::chrono::milliseconds ClockWhile(bool timed, std::chrono::milliseconds step = kWholeSeconds) {
+  return timed ? step : std::chrono::milliseconds(0);
+}
+
 // While a lookup is switched on, a panel that reads the lookups is drawn again at least
 // this often, as the idle passes always did: a cached answer goes stale (an error after a
 // minute) without a new answer to say so, and only a new question fetches it again.
