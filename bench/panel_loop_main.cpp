@@ -24,6 +24,7 @@
 #include "fakes/fake_runtime.h"
 #include "gfx/fonts.h"
 #include "test_support/session_play.h"
+#include "ui/control.h"
 #include "ui/panel_specs.h"
 #include "ui/panels.h"
 #include "vr/app.h"
@@ -114,6 +115,9 @@ cost play(const std::vector<test_support::sessionStep>& steps, const stretch& s,
   };
   vr::PanelLoop loop(a, std::move(parts));
   loop.start();
+  // As before every paint drew the whole window; now a paint draws again only the preview
+  // where nothing else changed.
+  ui::ControlReuse reuse;
 
   const auto ticks = static_cast<long>(s.minutes * 60 * 1000 / static_cast<double>(kTick.count()));
   for (long t = 0; t < ticks; ++t) {
@@ -122,7 +126,11 @@ cost play(const std::vector<test_support::sessionStep>& steps, const stretch& s,
     loop.tick(now);
     if (a.dirty.exchange(false)) {
       const nanoseconds painted = base::ThreadProcessorTime();
-      desktop::drawControl(a, 1240, 820, 96, now.steady, {});
+      if (mode == vr::passMode::everyPass) {
+        desktop::drawControl(a, 1240, 820, 96, now.steady, {});
+      } else {
+        desktop::repaintControl(a, 1240, 820, 96, now.steady, {}, reuse);
+      }
       c.painting += base::ThreadProcessorTime() - painted;
       ++c.repaints;
     }
@@ -185,7 +193,7 @@ int main(int argc, char** argv) {
 
   std::printf("%s, %.1f min from %s, %s\n", s.journal.c_str(), s.minutes, s.from.c_str(),
               s.allPanels ? "all twelve panels on" : "the default two panels on");
-  const bench::cost today = bench::play(steps, s, *fonts, *bridge, vr::passMode::everyPass);
+  const bench::cost today = getenv("ONLYCH") ? bench::cost{} : bench::play(steps, s, *fonts, *bridge, vr::passMode::everyPass);
   runtime.reset();
   const bench::cost changed = bench::play(steps, s, *fonts, *bridge, vr::passMode::changes);
   (*bridge)->Shutdown();

@@ -34,6 +34,7 @@ struct windowThread {
   screenHooks hooks;
   std::vector<std::uint8_t> buf;  // what the client area shows, as BGRA rows; reused, only grown
   int bufW = 0, bufH = 0;         // the client area buf was drawn for
+  ui::ControlReuse reuse;         // the last paint, which buf shows
   updateDialogs dialogs;
   utf16Joiner typed;
 };
@@ -134,9 +135,14 @@ clientSize clientOf(HWND hwnd) {
 // Draws the control picture into buf; the rows that differ from what buf showed.
 rowSpan drawInto(vr::app& a, HWND hwnd, clientSize size) {
   windowThread& t = self();
-  gfx::Image picture = drawControl(a, size.w, size.h, dpiFor(hwnd), std::chrono::steady_clock::now(), t.hooks.launchers);
-  rowSpan changed = copyPicture(picture, size.w, size.h, t.buf);
-  if (t.bufW != size.w || t.bufH != size.h) changed = {0, size.h};
+  const bool sameSize = t.bufW == size.w && t.bufH == size.h;
+  const std::optional<ui::PreviewPlace> part = repaintControl(
+      a, size.w, size.h, dpiFor(hwnd), std::chrono::steady_clock::now(), t.hooks.launchers, t.reuse);
+  // buf shows the last paint: where only the preview was painted again, only its rows are copied.
+  std::optional<rowSpan> only;
+  if (part && sameSize) only = rowSpan{part->Y0, part->Y1};
+  rowSpan changed = copyPicture(t.reuse.Picture.Img, size.w, size.h, t.buf, only);
+  if (!sameSize) changed = {0, size.h};
   t.bufW = size.w;
   t.bufH = size.h;
   return changed;

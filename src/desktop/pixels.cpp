@@ -6,7 +6,8 @@
 
 namespace ostrevane::desktop {
 
-rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf) {
+rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf,
+                    std::optional<rowSpan> only) {
   if (w < 1 || h < 1) return {};
   const std::size_t need = std::size_t(w) * std::size_t(h) * 4;
   const bool grown = buf.size() < need;
@@ -14,7 +15,9 @@ rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::ui
   const bool whole = picture.Pix.size() >= std::size_t(picture.Width) * std::size_t(picture.Height) * 4;
   const int inside = whole ? std::clamp(picture.Width, 0, w) : 0;
   rowSpan changed{h, 0};
-  for (int y = 0; y < h; ++y) {
+  const int first = only && !grown ? std::clamp(only->first, 0, h) : 0;
+  const int end = only && !grown ? std::clamp(only->end, first, h) : h;
+  for (int y = first; y < end; ++y) {
     std::uint8_t* row = buf.data() + std::size_t(y) * w * 4;
     const std::uint8_t* src = whole && y < picture.Height ? picture.At(0, y) : nullptr;
     // A word at a time (RGBA in memory to BGRA, opaque, 0 outside the picture), noting

@@ -3,6 +3,7 @@
 // buffer, and the window icon's pixels with their alpha taken out again.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct rowSpan {
 
 // Fills buf (grown to w × h × 4 bytes when shorter, never shrunk) with the picture
 // as opaque top-down BGRA rows; pixels beyond the picture's width or height are 0.
-// Gives the rows whose bytes in buf changed (all of them when buf had to grow).
-rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf);
+// Gives the rows whose bytes in buf changed (all of them when buf had to grow). With only,
+// the rest of buf already shows the picture: only those rows are copied, unless buf grows.
+rowSpan copyPicture(const gfx::Image& picture, int w, int h, std::vector<std::uint8_t>& buf,
+                    std::optional<rowSpan> only = std::nullopt);
 
 // Writes the premultiplied RGBA picture into out (size × size × 4 bytes) as straight
 // BGRA, while both still have a pixel.

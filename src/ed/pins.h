@@ -25,6 +25,8 @@ struct Pin {
 
   // The text that names the pin: "FSD: Increased FSD Range G5", "Unlock Kit Fowler".
   std::string Label() const;
+
+  bool operator==(const Pin&) const = default;
 };
 
 // How SavePins writes an empty list: the planner's clear-all writes null, a list whose

@@ -4,6 +4,7 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -166,16 +167,20 @@ std::optional<PreviewSize> previewSize(const ControlView& v, double pw) {
   return s;
 }
 
-// The selected panel's picture at (px, y2); returns the y below it.
-double drawPreview(Canvas& c, const gfx::Image& img, PreviewSize size, double px, double y2) {
+// The selected panel's backdrop at (px, y2), and where its picture goes, which is scaled in
+// after everything else is drawn; returns the y below it.
+double drawPreview(Canvas& c, PreviewSize size, double px, double y2, std::optional<PreviewPlace>& place) {
   c.Fill({px, y2, size.W, size.H}, kPreviewBack);
   const double S = c.S;
   const auto pix = [](double v) {
     return int(std::clamp(std::trunc(v), -1.0 * (1 << 30), 1.0 * (1 << 30)));
   };
-  compositeScaled(c.Img, img, pix(px * S), pix(y2 * S), pix((px + size.W) * S),
-                  pix((y2 + size.H) * S));
+  place = PreviewPlace{pix(px * S), pix(y2 * S), pix((px + size.W) * S), pix((y2 + size.H) * S)};
   return y2 + size.H + kPreviewGap;
+}
+
+void scalePreviewIn(gfx::Image& picture, const gfx::Image& preview, const PreviewPlace& p) {
+  compositeScaled(picture, preview, p.X0, p.Y0, p.X1, p.Y1);
 }
 
 double drawSettings(Canvas& c, const ControlView& v, double g, double px, double pw) {
@@ -213,7 +218,7 @@ Columns columns(double W) {
   return {LW, LW + 36, W - LW - 54};
 }
 
-void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
+void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits, std::optional<PreviewPlace>& preview) {
   const auto [LW, px, pw] = columns(v.W);
   const double y0 = tab(c, "PANELS", "CLICK TO SWITCH ON / SELECT", ColorAccent, 18, kBodyTop, LW);
   const double below = drawPanels(c, v, hits, y0, LW);
@@ -226,7 +231,7 @@ void drawNormal(Canvas& c, const ControlView& v, ControlHits& hits) {
   if (v.Screen) {
     g = screenPicker(c, *v.Screen, hits, px, y2, pw);
   } else if (const auto size = previewSize(v, pw)) {
-    g = drawPreview(c, *v.Preview, *size, px, y2);
+    g = drawPreview(c, *size, px, y2, preview);
   } else {
     drawText(c, kNothing, "Nothing to show right now", px, y2 + 12);
     g = y2 + kNothingH;
@@ -311,9 +316,40 @@ void unzoomHits(ControlHits& hits, double zoom) {
   hits.Eng.EngBPs = zoomed(hits.Eng.EngBPs, zoom);
 }
 
-}  // namespace
+ControlView withoutPreview(const ControlView& view) {
+  ControlView bare = view;
+  bare.Preview.reset();
+  return bare;
+}
 
-ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log) {
+std::optional<PreviewExtent> extentOf(const ControlView& view) {
+  if (!view.Preview) return std::nullopt;
+  return PreviewExtent{view.Preview->Width, view.Preview->Height, view.Preview->Pix.size()};
+}
+
+// Whether view may be painted from what reuse kept: everything it shows is the same but
+// for the preview's pixels.
+bool canReuse(const ControlReuse& reuse, const ControlView& view, const gfx::Fonts& fonts) {
+  if (!reuse.Kept || reuse.Fonts != &fonts || view.Eng) return false;
+  if (extentOf(view) != reuse.Extent) return false;
+  return reuse.View == withoutPreview(view);
+}
+
+// The part of place that lies inside the picture.
+PreviewPlace insideOf(const PreviewPlace& p, const gfx::Image& img) {
+  const PreviewPlace in{std::max(p.X0, 0), std::max(p.Y0, 0), std::min(p.X1, img.Width), std::min(p.Y1, img.Height)};
+  return in.X0 < in.X1 && in.Y0 < in.Y1 ? in : PreviewPlace{};
+}
+
+// Copies w × h pixels from (fx, fy) of one picture to (tx, ty) of another.
+void copyBox(const gfx::Image& from, int fx, int fy, gfx::Image& to, int tx, int ty, int w, int h) {
+  for (int row = 0; row < h; ++row)
+    std::memcpy(to.At(tx, ty + row), from.At(fx, fy + row), std::size_t(w) * 4);
+}
+
+// Draws everything the view shows but the preview's picture, whose place it gives.
+ControlPicture drawAllButThePreview(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log,
+                                    std::optional<PreviewPlace>& place) {
   ControlPicture out;
   out.Zoom = fitZoom(view, fonts);
   // Drawn in a copy of the view that carries the zoomed frame; its planner scrolls go back.
@@ -335,11 +371,48 @@ ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::
       view.Eng->BPScroll = zoomedView->Eng->BPScroll;
     }
   } else {
-    drawNormal(c, *v, out.Hits);
+    drawNormal(c, *v, out.Hits, place);
   }
   unzoomHits(out.Hits, out.Zoom);
   out.Img = std::move(c.Img);
   return out;
+}
+
+}  // namespace
+
+ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts, gfx::DrawLog* log) {
+  std::optional<PreviewPlace> place;
+  ControlPicture out = drawAllButThePreview(view, fonts, log, place);
+  if (place) scalePreviewIn(out.Img, *view.Preview, *place);
+  return out;
+}
+
+std::optional<PreviewPlace> RepaintVRControl(ControlView& view, const gfx::Fonts& fonts, ControlReuse& reuse) {
+  gfx::Image& picture = reuse.Picture.Img;
+  if (canReuse(reuse, view, fonts)) {
+    if (!reuse.Place) return PreviewPlace{};
+    const PreviewPlace in = insideOf(*reuse.Place, picture);
+    const int w = in.X1 - in.X0, h = in.Y1 - in.Y0;
+    copyBox(reuse.Under, 0, 0, picture, in.X0, in.Y0, w, h);
+    scalePreviewIn(picture, *view.Preview, *reuse.Place);
+    return in;
+  }
+  reuse.Place.reset();
+  reuse.Picture = drawAllButThePreview(view, fonts, nullptr, reuse.Place);
+  // The planner draws from the State, which the view does not hold: it is never reused.
+  reuse.Kept = !view.Eng;
+  reuse.Fonts = &fonts;
+  reuse.View = withoutPreview(view);
+  reuse.Extent = extentOf(view);
+  reuse.Under = {};
+  if (reuse.Place) {
+    const PreviewPlace in = insideOf(*reuse.Place, picture);
+    const int w = in.X1 - in.X0, h = in.Y1 - in.Y0;
+    reuse.Under = gfx::Image::Unwritten(w, h);
+    copyBox(picture, in.X0, in.Y0, reuse.Under, 0, 0, w, h);
+    scalePreviewIn(picture, *view.Preview, *reuse.Place);
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> wrapText(const gfx::Canvas& c, std::string_view text, double maxWidth,

@@ -34,6 +34,8 @@ struct PanelRow {
   bool On = false;    // the panel is switched on
   std::string State;  // the panel's state text
   bool Shown = false; // the panel is on screen in VR
+
+  bool operator==(const PanelRow&) const = default;
 };
 
 // One window the screen panel can show.
@@ -41,6 +43,8 @@ struct ScreenSource {
   std::string Label;     // the window's title
   std::string App;       // its executable's file name
   bool Current = false;  // what the screen panel shows now
+
+  bool operator==(const ScreenSource&) const = default;
 };
 
 // What the screen panel's row shows while it is selected.
@@ -49,6 +53,8 @@ struct ScreenPicker {
   bool Good = false;
   std::vector<std::string> Launch;     // the launchers' names
   std::vector<ScreenSource> Sources;
+
+  bool operator==(const ScreenPicker&) const = default;
 };
 
 // A performance row: label, value and level ("good", "warn" or other).
@@ -65,6 +71,8 @@ struct SettingsRow {
   std::string Key;
   std::string Text;
   std::string Value;
+
+  bool operator==(const SettingsRow&) const = default;
 };
 
 // The update glyph's states (ControlView::Update).
@@ -87,6 +95,8 @@ struct ControlView {
   std::optional<ScreenPicker> Screen;  // while the screen panel's row is selected
   std::optional<EngView> Eng;          // planner mode: a copy whose scrolls the paint clamps
   const ed::State* State = nullptr;    // planner mode: the game state, its mutex held
+
+  bool operator==(const ControlView&) const = default;
 };
 
 // Every clickable rectangle of one paint, each list in drawing order; a rectangle not
@@ -110,6 +120,33 @@ struct ControlPicture {
   double Zoom = 1;
 };
 
+// Where a paint scaled the preview into its picture, in pixels.
+struct PreviewPlace {
+  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+
+// A preview's size, on which the layout under it depends.
+struct PreviewExtent {
+  int Width = 0, Height = 0;
+  std::size_t Bytes = 0;
+
+  bool operator==(const PreviewExtent&) const = default;
+};
+
+// A control window's picture kept between paints and painted again in place. A paint whose
+// view is the kept one but for the preview's pixels puts back what lay under the preview
+// and scales the new preview in: the pixels of a whole paint at a fraction of its work,
+// for the preview of a panel changes far more often than the rest of the window.
+struct ControlReuse {
+  ControlPicture Picture;                // the last paint
+  bool Kept = false;                     // Picture may be painted again in place
+  const gfx::Fonts* Fonts = nullptr;
+  ControlView View;                      // the view of Picture, without its preview
+  std::optional<PreviewExtent> Extent;   // the preview's size, when it had one
+  std::optional<PreviewPlace> Place;     // where the preview is scaled in
+  gfx::Image Under;                      // what lies under the preview, inside the picture
+};
+
 // Draws the control window for the view. When the client area is too short for everything
 // the normal mode shows, the whole window, in both modes, is drawn smaller (at a Zoom in
 // steps of 1/64) until it fits; the hits stay in the view's units. In planner mode (Eng and
@@ -118,6 +155,11 @@ struct ControlPicture {
 // call is recorded, in the drawn units.
 ControlPicture RenderVRControl(ControlView& view, const gfx::Fonts& fonts,
                                gfx::DrawLog* log = nullptr);
+
+// Paints the view into reuse.Picture as RenderVRControl would, in place where only the
+// preview changed: then gives the pixel box painted again (empty when nothing was),
+// else none. The planner is always painted whole.
+std::optional<PreviewPlace> RepaintVRControl(ControlView& view, const gfx::Fonts& fonts, ControlReuse& reuse);
 
 // The lines of text wrapped greedily at blanks to maxWidth (HUD face at size, no
 // tracking); a line feed ends a line, and a word wider than maxWidth stands alone.

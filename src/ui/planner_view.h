@@ -67,6 +67,8 @@ struct EngView {
   // the group list moves 3 rows a notch, the blueprint list one; true when a list scrolled.
   // Positions past the end are pulled back by the next paint.
   bool Scroll(const Hits& hits, std::int64_t n, double x, double y);
+
+  bool operator==(const EngView&) const = default;
 };
 
 }  // namespace ostrevane::ui

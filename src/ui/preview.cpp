@@ -1,8 +1,10 @@
 #include "ui/preview.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ostrevane::ui {
@@ -33,6 +35,39 @@ std::vector<Tap> taps(int from, int to, int n, int m) {
   return out;
 }
 
+// One premultiplied pixel's four bytes, in memory order.
+using pixel = std::array<std::uint8_t, 4>;
+
+pixel load(const std::uint8_t* p) {
+  pixel v;
+  std::memcpy(v.data(), p, 4);
+  return v;
+}
+
+void store(std::uint8_t* p, const pixel& v) { std::memcpy(p, v.data(), 4); }
+
+// The approximate bilinear sample between four neighbours, wx and wy (0..256) the weights
+// of the second column and the second row.
+pixel bilinear(const pixel& p00, const pixel& p01, const pixel& p10, const pixel& p11, unsigned wx,
+               unsigned wy) {
+  pixel s;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned upper = p00[k] * (256 - wx) + p01[k] * wx;
+    const unsigned lower = p10[k] * (256 - wx) + p11[k] * wx;
+    s[k] = std::uint8_t((upper * (256 - wy) + lower * wy + 32768) >> 16);
+  }
+  return s;
+}
+
+// Source-over on premultiplied bytes: the source plus what it leaves of the target.
+pixel over(const pixel& s, const pixel& under) {
+  if (s[3] == 255) return s;
+  const unsigned keep = 255u - s[3];
+  pixel out;
+  for (int k = 0; k < 4; ++k) out[k] = std::uint8_t(s[k] + (under[k] * keep + 127) / 255);
+  return out;
+}
+
 }  // namespace
 
 void compositeScaled(gfx::Image& dst, const gfx::Image& src, int x0, int y0, int x1, int y1) {
@@ -50,20 +85,23 @@ void compositeScaled(gfx::Image& dst, const gfx::Image& src, int x0, int y0, int
     const std::uint8_t* top = src.At(0, ty.lo);
     const std::uint8_t* bottom = src.At(0, ty.hi);
     std::uint8_t* out = dst.At(cx0, y);
+    // Pictures are mostly even areas over an even backdrop: a pixel whose sample and
+    // backdrop are those of the pixel before comes out as that one did.
+    pixel lastSample{}, lastUnder{}, lastOut{};
+    bool haveLast = false;
     for (const Tap& tx : cols) {
-      const std::uint8_t* p00 = top + tx.lo * 4;
-      const std::uint8_t* p01 = top + tx.hi * 4;
-      const std::uint8_t* p10 = bottom + tx.lo * 4;
-      const std::uint8_t* p11 = bottom + tx.hi * 4;
-      std::uint8_t s[4];
-      for (int k = 0; k < 4; ++k) {
-        const unsigned upper = p00[k] * (256 - tx.w) + p01[k] * tx.w;
-        const unsigned lower = p10[k] * (256 - tx.w) + p11[k] * tx.w;
-        s[k] = std::uint8_t((upper * (256 - ty.w) + lower * ty.w + 32768) >> 16);
+      const pixel p00 = load(top + tx.lo * 4), p01 = load(top + tx.hi * 4);
+      const pixel p10 = load(bottom + tx.lo * 4), p11 = load(bottom + tx.hi * 4);
+      // Four equal taps sample to themselves: (p · 65536 + 32768) >> 16 is p.
+      const pixel sample = p00 == p01 && p00 == p10 && p00 == p11 ? p00 : bilinear(p00, p01, p10, p11, tx.w, ty.w);
+      const pixel under = load(out);
+      if (!haveLast || sample != lastSample || under != lastUnder) {
+        lastSample = sample;
+        lastUnder = under;
+        lastOut = over(sample, under);
+        haveLast = true;
       }
-      // Source-over on premultiplied bytes: the source plus what it leaves of the target.
-      const unsigned keep = 255u - s[3];
-      for (int k = 0; k < 4; ++k) out[k] = std::uint8_t(s[k] + (out[k] * keep + 127) / 255);
+      store(out, lastOut);
       out += 4;
     }
   }

@@ -348,12 +348,13 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
     };
     std::vector<ui::PerfRow> rows = perfRows(facts, stats_);
     planner = a_.planner;
-    windowChanged = windowFactsChanged(key, planner) || windowChanged || a_.ctx != context.shown ||
-                    !sameRowsBesideFigures(a_.perf, rows);
-    // The figures change with nearly every pass: on their own they are shown again at
-    // most every kFiguresGap, with anything else at once.
+    const bool rowsChanged = !sameRowsBesideFigures(a_.perf, rows);
+    windowChanged = windowFactsChanged(key, planner) || windowChanged || a_.ctx != context.shown || rowsChanged;
+    // The figures change with nearly every pass: they are shown anew at most every
+    // kFiguresGap, so that a repaint for anything else (most often the preview) leaves
+    // the rest of the window as it was; a row's label or level at once.
     const bool figuresDue = !lastFigures_ || now.steady - *lastFigures_ >= kFiguresGap;
-    if (a_.perf != rows && (windowChanged || figuresDue)) {
+    if (a_.perf != rows && (rowsChanged || figuresDue)) {
       a_.perf = std::move(rows);
       lastFigures_ = now.steady;
       windowChanged = true;

@@ -18,6 +18,7 @@
 #include "fakes/fake_d3d.h"
 #include "test_support/draw_support.h"
 #include "test_support/session_play.h"
+#include "ui/control.h"
 #include "ui/panel_specs.h"
 #include "vr/app.h"
 #include "vr/bridge_fixture.h"
@@ -84,6 +85,9 @@ class PanelLoopSessionsTest : public BridgeTest {
     parts.mode = mode;
     PanelLoop loop(a, std::move(parts));
     loop.start();
+    // As before the window was drawn whole at every paint; now it is painted again in place.
+    ui::ControlReuse reuse;
+    ui::ControlReuse* paintReuse = mode == passMode::changes ? &reuse : nullptr;
 
     seen out;
     std::vector<std::uint32_t> uploads(ui::kPanelCount, 0);
@@ -102,7 +106,7 @@ class PanelLoopSessionsTest : public BridgeTest {
       loop.tick(now);
       record(a, t, uploads, out);
       if (a.dirty.exchange(false)) {
-        window = paintMasked(a, now.steady);
+        window = paintMasked(a, now.steady, paintReuse);
         ++out.repaints;
       }
       out.window.push_back(window);
@@ -158,19 +162,25 @@ class PanelLoopSessionsTest : public BridgeTest {
 
   // The control window's picture as it would paint now, with the performance rows'
   // figures (which follow the work done) blanked.
-  static std::string paintMasked(app& a, steadyTime now) {
+  static std::string paintMasked(app& a, steadyTime now, ui::ControlReuse* reuse) {
     std::vector<ui::PerfRow> rows;
     {
       std::lock_guard lock(a.mu);
       rows = a.perf;
       for (ui::PerfRow& row : a.perf) row.Value.assign(1, '#');
     }
-    const gfx::Image picture = desktop::drawControl(a, 1240, 820, 96, now, {});
+    std::string hash;
+    if (reuse) {
+      desktop::repaintControl(a, 1240, 820, 96, now, {}, *reuse);
+      hash = quickHash(reuse->Picture.Img);
+    } else {
+      hash = quickHash(desktop::drawControl(a, 1240, 820, 96, now, {}));
+    }
     {
       std::lock_guard lock(a.mu);
       a.perf = std::move(rows);
     }
-    return quickHash(picture);
+    return hash;
   }
 };
 

@@ -85,6 +85,32 @@ TEST(CopyPictureTest, GivesTheRowsThatChanged) {
   }
 }
 
+TEST(CopyPictureTest, OnlyTheRowsNamedAreCopiedIntoABufferThatHolds) {
+  gfx::Image next = solid(4, 5, 10, 20, 30);
+  std::fill_n(next.At(1, 1), 4, 255);
+  std::fill_n(next.At(2, 3), 4, 255);
+  struct Case {
+    const char* name;
+    int bufHeight;  // the height the buffer was first filled for
+    rowSpan only;
+    rowSpan want;
+    bool row1Copied;
+  };
+  const Case cases[] = {
+      {"rows 3 and 4", 5, {3, 5}, {3, 4}, false},
+      {"past the picture", 5, {3, 9}, {3, 4}, false},
+      {"none", 5, {2, 2}, {}, false},
+      {"a buffer that grows takes every row", 4, {3, 5}, {0, 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> buf;
+    copyPicture(solid(4, c.bufHeight, 10, 20, 30), 4, c.bufHeight, buf);
+    EXPECT_EQ(copyPicture(next, 4, 5, buf, c.only), c.want);
+    EXPECT_EQ(pixel(buf, 4, 1, 1)[0] == 255, c.row1Copied);
+  }
+}
+
 TEST(IconPixelsTest, PremultipliedColoursBecomeStraightBGRA) {
   struct Case {
     const char* name;

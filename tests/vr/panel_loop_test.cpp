@@ -627,6 +627,26 @@ TEST_F(PanelLoopTest, PerformanceRowsFollowUploadsDrawingAndTheCompositor) {
   EXPECT_EQ(perf().at(1).Value, "0 / MIN") << "uploads more than 60 s old no longer count";
 }
 
+TEST_F(PanelLoopTest, TheFiguresAreShownAnewAtMostEveryFiveSeconds) {
+  drawCost = 10ms;
+  startLoop();
+  tick();
+  tickAfter(1s);  // the compositor's rows come with its second reading
+  changePicture(kStrip);
+  tickAfter(5s);
+  const std::vector<ui::PerfRow> first = perf();
+  ASSERT_EQ(first.size(), 7u);
+  drawCost = 30ms;
+  application->dirty = false;
+  changePicture(kAuto);
+  tickAfter(1s);
+  EXPECT_TRUE(application->dirty) << "the preview changed";
+  EXPECT_EQ(perf(), first) << "a repaint for the preview leaves the figures as they were";
+  changePicture(kAuto);
+  tickAfter(4s);
+  EXPECT_NE(perf().at(2).Value, first.at(2).Value) << "five seconds on";
+}
+
 TEST_F(PanelLoopTest, WithoutABridgeTheLoopStillDrawsForThePreview) {
   loopParts p = parts();
   p.loadBridge = []() -> std::expected<std::shared_ptr<openVR>, std::string> {
