@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
 
   std::printf("%s, %.1f min from %s, %s\n", s.journal.c_str(), s.minutes, s.from.c_str(),
               s.allPanels ? "all twelve panels on" : "the default two panels on");
-  const bench::cost today = getenv("ONLYCH") ? bench::cost{} : bench::play(steps, s, *fonts, *bridge, vr::passMode::everyPass);
+  const bench::cost today = bench::play(steps, s, *fonts, *bridge, vr::passMode::everyPass);
   runtime.reset();
   const bench::cost changed = bench::play(steps, s, *fonts, *bridge, vr::passMode::changes);
   (*bridge)->Shutdown();
