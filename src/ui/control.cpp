@@ -4,8 +4,8 @@
 #include "ui/control.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
