@@ -1,7 +1,8 @@
 // The panel loop's work over a stretch of a real session, played natively against the
 // stand-in runtime with a clock of its own: the processor time of its passes and of the
 // control-window paints they ask for, per pass and per minute of the session, once
-// drawing everything at every pass (as the loop did) and once drawing what changed,
+// drawing everything at every pass and the window whole at every paint (as the loop
+// did) and once drawing what changed and painting the window again in place,
 // beside the floor: the drawing of the panels whose pixels changed, and nothing else.
 //
 //   build/linux/bench/panel_loop [journal file name] [start] [minutes] [all|default]
