@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ std::shared_ptr<const gfx::Image> patterned(int w, int h, int seed, bool opaque)
   return std::make_shared<const gfx::Image>(std::move(img));
 }
 
-// The first pixel box of two same-sized pictures outside which they are alike.
+// The smallest pixel box of two same-sized pictures outside which they are alike.
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
@@ -95,6 +96,7 @@ TEST(ControlRepaint, InPlaceWhereOnlyThePreviewChangedAndAlwaysAsAWholePaint) {
     EXPECT_EQ(part.has_value(), step.inPlace);
     if (part) {
       // Everything that changed lies inside the box painted again.
+      ASSERT_EQ(before.Pix.size(), picture.Pix.size());
       if (const std::optional<Box> changed = differing(before, picture)) {
         EXPECT_GE(changed->x0, part->X0);
         EXPECT_GE(changed->y0, part->Y0);
