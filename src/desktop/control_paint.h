@@ -20,7 +20,8 @@ gfx::Image drawControl(vr::app& a, int w, int h, double dpi, vr::steadyTime now,
                        std::span<const std::string> launchers);
 
 // The same paint into reuse.Picture, which holds the window's last picture: where only the
-// preview changed, only its box is painted again, and given (ui::RepaintVRControl).
+// preview changed, only its box is painted again, and given (ui::RepaintVRControl). A
+// reuse that holds nothing gives a whole paint, as drawControl.
 std::optional<ui::PreviewPlace> repaintControl(vr::app& a, int w, int h, double dpi, vr::steadyTime now,
                                                std::span<const std::string> launchers, ui::ControlReuse& reuse);
 

@@ -341,10 +341,19 @@ PreviewPlace insideOf(const PreviewPlace& p, const gfx::Image& img) {
   return in.X0 < in.X1 && in.Y0 < in.Y1 ? in : PreviewPlace{};
 }
 
-// Copies w × h pixels from (fx, fy) of one picture to (tx, ty) of another.
-void copyBox(const gfx::Image& from, int fx, int fy, gfx::Image& to, int tx, int ty, int w, int h) {
+// The pixels of the picture inside box (insideOf), kept apart.
+gfx::Image cut(const gfx::Image& picture, const PreviewPlace& box) {
+  const int w = box.X1 - box.X0, h = box.Y1 - box.Y0;
+  gfx::Image kept = gfx::Image::Unwritten(w, h);
   for (int row = 0; row < h; ++row)
-    std::memcpy(to.At(tx, ty + row), from.At(fx, fy + row), std::size_t(w) * 4);
+    std::memcpy(kept.At(0, row), picture.At(box.X0, box.Y0 + row), std::size_t(w) * 4);
+  return kept;
+}
+
+// Puts what cut kept back into the picture at box.
+void putBack(const gfx::Image& kept, gfx::Image& picture, const PreviewPlace& box) {
+  for (int row = 0; row < kept.Height; ++row)
+    std::memcpy(picture.At(box.X0, box.Y0 + row), kept.At(0, row), std::size_t(kept.Width) * 4);
 }
 
 // Draws everything the view shows but the preview's picture, whose place it gives.
@@ -392,8 +401,7 @@ std::optional<PreviewPlace> RepaintVRControl(ControlView& view, const gfx::Fonts
   if (canReuse(reuse, view, fonts)) {
     if (!reuse.Place) return PreviewPlace{};
     const PreviewPlace in = insideOf(*reuse.Place, picture);
-    const int w = in.X1 - in.X0, h = in.Y1 - in.Y0;
-    copyBox(reuse.Under, 0, 0, picture, in.X0, in.Y0, w, h);
+    putBack(reuse.Under, picture, in);
     scalePreviewIn(picture, *view.Preview, *reuse.Place);
     return in;
   }
@@ -406,10 +414,7 @@ std::optional<PreviewPlace> RepaintVRControl(ControlView& view, const gfx::Fonts
   reuse.Extent = extentOf(view);
   reuse.Under = {};
   if (reuse.Place) {
-    const PreviewPlace in = insideOf(*reuse.Place, picture);
-    const int w = in.X1 - in.X0, h = in.Y1 - in.Y0;
-    reuse.Under = gfx::Image::Unwritten(w, h);
-    copyBox(picture, in.X0, in.Y0, reuse.Under, 0, 0, w, h);
+    reuse.Under = cut(picture, insideOf(*reuse.Place, picture));
     scalePreviewIn(picture, *view.Preview, *reuse.Place);
   }
   return std::nullopt;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
+#include "base/files.h"
 #include "base/format.h"
 #include "base/json.h"
 #include "ed/jsonread.h"
@@ -244,11 +243,8 @@ std::vector<sessionStep> sessionSteps(std::string_view journal) {
 }
 
 std::vector<sessionStep> sessionStepsOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return sessionSteps(text.str());
+  const auto text = base::ReadFile(base::PathFromUtf8(path));
+  return text ? sessionSteps(*text) : std::vector<sessionStep>{};
 }
 
 base::Time stretchStart(const std::vector<sessionStep>& steps, std::string_view timeOrEvent) {
