@@ -356,5 +356,40 @@ TEST(Biology, WhatIsCarriedAfterEachSale) {
   }
 }
 
+// Concha Biconcavis carried with a Tussock Cultro, then sold alone: the panel counts it at
+// what the game pays for it.
+TEST(Biology, ConchaBiconcavisIsCarriedAtWhatTheGamePays) {
+  const std::string concha = "$Codex_Ent_Conchas_04_Name;";
+  std::string sale = sampleLine("SellOrganicData.jsonl", 1);  // one Tussock Cultro
+  for (auto [from, to] : {std::pair{"$Codex_Ent_Tussocks_Genus_Name;", "$Codex_Ent_Conchas_Genus_Name;"},
+                          std::pair{"\"Tussock\"", "\"Concha\""},
+                          std::pair{"$Codex_Ent_Tussocks_04_Name;", "$Codex_Ent_Conchas_04_Name;"},
+                          std::pair{"Tussock Cultro", "Concha Biconcavis"},
+                          std::pair{"1766600", "19010800"}}) {
+    const std::size_t at = sale.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    sale.replace(at, std::string_view(from).size(), to);
+  }
+  struct Step {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* carrying;
+  };
+  const Step steps[] = {
+      {"both analysed",
+       {ed::testing::analysisOf(concha), ed::testing::analysisOf("$Codex_Ent_Tussocks_04_Name;")},
+       "CARRYING 2 SAMPLES OF ORGANIC DATA  ·  20.78M CR"},
+      {"the concha sold", {sale}, "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
+  };
+  auto s = ed::NewState();
+  feed(*s, {arrival()});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    feed(*s, step.lines);
+    const DrawnPanel p = drawBio(*s);
+    EXPECT_TRUE(findText(p.log, step.carrying)) << testing::PrintToString(textsOf(p.log));
+  }
+}
+
 }  // namespace
 }  // namespace ostrevane::ui
