@@ -308,11 +308,19 @@ TEST(Biology, OverviewOfTheSystemsSignals) {
 }
 
 // What the panels say is carried after a sale of some samples, a sale of the rest and a
-// death: a sale takes away only what it lists. The strip's money line counts exploration
-// data only, so it reads the same throughout.
+// death: a sale takes away only what it lists. Concha Biconcavis counts at what the game
+// pays for it. The strip's money line counts exploration data only, so it reads the same
+// throughout.
 TEST(Biology, WhatIsCarriedAfterEachSale) {
   const std::string one = sampleLine("SellOrganicData.jsonl", 1);   // one Tussock Cultro
   const std::string many = sampleLine("SellOrganicData.jsonl", 2);  // the other 17
+  const std::string concha = "$Codex_Ent_Conchas_04_Name;";
+  const std::string conchaSold = ed::replacedIn(
+      one, {{"$Codex_Ent_Tussocks_Genus_Name;", "$Codex_Ent_Conchas_Genus_Name;"},
+            {"\"Tussock\"", "\"Concha\""},
+            {"$Codex_Ent_Tussocks_04_Name;", concha},
+            {"Tussock Cultro", "Concha Biconcavis"},
+            {"1766600", "19010800"}});
   std::vector<std::string> analyses;
   for (const auto& [species, value] : ed::testing::samplesOfBothSales()) {
     analyses.push_back(ed::testing::analysisOf(species));
@@ -331,6 +339,10 @@ TEST(Biology, WhatIsCarriedAfterEachSale) {
       {"analysed again", analyses, "UNSOLD 83.58M", "CARRYING 18 SAMPLES OF ORGANIC DATA  ·  83.58M CR"},
       {"the rest sold first", {many}, "UNSOLD 1.77M", "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
       {"a death", {sampleLine("Died.jsonl", 2)}, "", nullptr},
+      {"a Concha Biconcavis and a Tussock Cultro analysed",
+       {ed::testing::analysisOf(concha), ed::testing::analysisOf("$Codex_Ent_Tussocks_04_Name;")},
+       "UNSOLD 20.78M", "CARRYING 2 SAMPLES OF ORGANIC DATA  ·  20.78M CR"},
+      {"the concha sold", {conchaSold}, "UNSOLD 1.77M", "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
   };
   auto s = ed::NewState();
   feed(*s, {arrival()});
@@ -353,41 +365,6 @@ TEST(Biology, WhatIsCarriedAfterEachSale) {
     }
     const DrawnPanel strip = drawPanel(kPanelStrip, *s, panelOptions(kNow));
     EXPECT_TRUE(findText(strip.log, "UNSOLD 0"));
-  }
-}
-
-// Concha Biconcavis carried with a Tussock Cultro, then sold alone: the panel counts it at
-// what the game pays for it.
-TEST(Biology, ConchaBiconcavisIsCarriedAtWhatTheGamePays) {
-  const std::string concha = "$Codex_Ent_Conchas_04_Name;";
-  std::string sale = sampleLine("SellOrganicData.jsonl", 1);  // one Tussock Cultro
-  for (auto [from, to] : {std::pair{"$Codex_Ent_Tussocks_Genus_Name;", "$Codex_Ent_Conchas_Genus_Name;"},
-                          std::pair{"\"Tussock\"", "\"Concha\""},
-                          std::pair{"$Codex_Ent_Tussocks_04_Name;", "$Codex_Ent_Conchas_04_Name;"},
-                          std::pair{"Tussock Cultro", "Concha Biconcavis"},
-                          std::pair{"1766600", "19010800"}}) {
-    const std::size_t at = sale.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    sale.replace(at, std::string_view(from).size(), to);
-  }
-  struct Step {
-    const char* name;
-    std::vector<std::string> lines;
-    const char* carrying;
-  };
-  const Step steps[] = {
-      {"both analysed",
-       {ed::testing::analysisOf(concha), ed::testing::analysisOf("$Codex_Ent_Tussocks_04_Name;")},
-       "CARRYING 2 SAMPLES OF ORGANIC DATA  ·  20.78M CR"},
-      {"the concha sold", {sale}, "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
-  };
-  auto s = ed::NewState();
-  feed(*s, {arrival()});
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    feed(*s, step.lines);
-    const DrawnPanel p = drawBio(*s);
-    EXPECT_TRUE(findText(p.log, step.carrying)) << testing::PrintToString(textsOf(p.log));
   }
 }
 

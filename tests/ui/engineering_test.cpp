@@ -199,15 +199,10 @@ TEST(EngineeringPanel, CountsAfterACollectionAtTheCap) {
   auto s = ed::NewState();
   ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("Materials.jsonl", 1)));
   ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("MaterialCollected.jsonl", 1)));  // 3 sulphur
-  std::string trade = ed::sampleLine("MaterialTrade.jsonl", 1);
-  for (auto [from, to] : {std::pair{R"("Material":"yttrium", "Category":"Raw", "Quantity":7)",
-                                    R"("Material":"sulphur", "Category":"Raw", "Quantity":24)"},
-                          std::pair{R"("Material":"niobium", "Category":"Raw", "Quantity":21)",
-                                    R"("Material":"manganese", "Category":"Raw", "Quantity":4)"}}) {
-    const std::size_t at = trade.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    trade.replace(at, std::string_view(from).size(), to);
-  }
+  const std::string trade = ed::replacedIn(
+      ed::sampleLine("MaterialTrade.jsonl", 1),
+      {{R"("Material":"yttrium", "Category":"Raw", "Quantity":7)", R"("Material":"sulphur", "Category":"Raw", "Quantity":24)"},
+       {R"("Material":"niobium", "Category":"Raw", "Quantity":21)", R"("Material":"manganese", "Category":"Raw", "Quantity":4)"}});
   ASSERT_TRUE(ed::ApplyLine(*s, trade));
   const std::vector<ed::Pin> pins = {{"Power Plant", "Overcharged", 1, 1}};
   const std::vector<ed::Need> needs = ed::Needs(*s, pins);
