@@ -322,7 +322,8 @@ std::vector<std::string> stackLines(const DrawnPanel& p) {
 // then a bounty came, then the commander changed sides.
 TEST(MissionsPanel, AWarsMassacreMissionsCountTheBondsOfTheFight) {
   const char* journal = "Journal.2023-05-20T114535.01.log";
-  constexpr int64_t kBefore = -29'978'020;  // 2023-05-20T10:46:20Z, after the log-in's list
+  // The test clock's second of 2023-05-20T10:46:20Z, after the log-in's list of missions.
+  constexpr int64_t kBefore = -29'978'020;
   constexpr int64_t kWeek = 7 * 24 * 3600;
   const std::string name = "Mission_Massacre_Conflict_CivilWar";
   auto s = ed::NewState();
