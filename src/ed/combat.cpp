@@ -26,6 +26,8 @@ constexpr base::Duration kRankMemory = std::chrono::seconds(1800);
 constexpr base::Duration kBondWindow = std::chrono::seconds(180);
 // A hand-in of at least this share of the counter clears it (rounding, broker cuts).
 constexpr double kClearShare = 0.85;
+// The most progress an estimate shows, in percent: the next rank is the game's to give.
+constexpr double kMostEstimated = 99.9;
 
 struct shipName {
   std::string_view internal;
@@ -247,9 +249,12 @@ CombatEstimate EstimateCombat(const State& s) {
   double dW = last.cumW - from->cumW;
   if (span < 1 || dW <= 0) return est;
   est.Rate = static_cast<double>(span) / dW;
-  est.Gain = (s.cumW - last.cumW) * est.Rate;
-  double toGo = std::max(0.0, 100.0 - static_cast<double>(est.Progress) - est.Gain);
-  est.KillsToGo = base::TruncateToInt64(std::ceil(toGo / est.Rate));
+  // Only the game promotes: until its next "Progress" or "Promotion" the estimate stays
+  // short of the next rank, however fast the rate measured over a short span.
+  const double progress = static_cast<double>(est.Progress);
+  est.Gain = std::min((s.cumW - last.cumW) * est.Rate, std::max(0.0, kMostEstimated - progress));
+  double toGo = std::max(0.0, 100.0 - progress - est.Gain);
+  est.KillsToGo = std::max<int64_t>(1, base::TruncateToInt64(std::ceil(toGo / est.Rate)));
   est.Span = span;
   return est;
 }

@@ -61,7 +61,8 @@ struct combatPoint {
 };
 
 // How far the commander is from the next combat rank, estimated from the kill weight
-// earned between the last two progress checkpoints of the current rank.
+// earned between the last two progress checkpoints of the current rank. The estimate never
+// reaches the next rank: Gain takes Progress to 99.9 at most, and KillsToGo is 1 at least.
 struct CombatEstimate {
   int64_t Rank = 0;        // combat rank index; 0 when none is known
   int64_t Progress = 0;    // percent towards the next rank, as last reported

@@ -74,7 +74,9 @@ void onDocked(State& s, const ev& e) {
   applyColony(s, e);
 }
 
-void onBounty(State& s, const ev& e) {
+// A kill for a bounty or a combat bond serves the massacre missions against the victim's
+// faction alike: a war's massacre missions are filled in conflict zones, with bonds.
+void onKill(State& s, const ev& e) {
   applyCombat(s, e);
   countMassacreKill(s, e.VictimFaction, e.Timestamp);
 }
@@ -126,8 +128,8 @@ constexpr std::array kHandled{
     step("Shutdown", shutdown),
     step("NavRoute", onlyPrologue),
     step("NavRouteClear", clearRoute),
-    step("Bounty", onBounty),
-    step("FactionKillBond", applyCombat),
+    step("Bounty", onKill),
+    step("FactionKillBond", onKill),
     step("ShipyardSwap", shipyardSwap),
     step("Touchdown", nearBody),
     step("Liftoff", onlyPrologue),

@@ -76,6 +76,12 @@ void matAdd(State& s, std::string_view name, int64_t change) {
   auto it = s.mats.find(key);
   int64_t old = it == s.mats.end() ? 0 : it->second;
   int64_t sum = base::SatAdd(old, change);
+  // The game holds no more than the grade's cap and discards the rest.
+  if (change > 0) {
+    const matInfo* info = findMaterial(key);
+    const int64_t cap = info == nullptr ? 0 : MaterialCap(info->Grade);
+    if (cap > 0 && sum > cap) sum = std::max(old, cap);
+  }
   s.mats.insert_or_assign(std::move(key), sum < 1 ? 0 : sum);
 }
 

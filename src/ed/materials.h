@@ -31,7 +31,9 @@ int64_t MaterialCap(int64_t grade);
 // A display name for a key the material table lacks ("tg_abc_def" -> "Abc_def").
 std::string prettyMat(std::string_view key);
 
-// Changes one count by change; a result below 1 stores 0. Caller holds Mu.
+// Changes one count by change; a result below 1 stores 0. A rise stops at the grade's cap
+// (or at the count held, where a full list gave more); materials without a cap have no
+// such bound. Caller holds Mu.
 void matAdd(State& s, std::string_view name, int64_t change);
 
 // Journal steps, run by the dispatcher under Mu.

@@ -108,8 +108,8 @@ std::string stripTags(std::string_view text);
 // "MissionAccepted", "MissionRedirected", "MissionCompleted", "MissionAbandoned",
 // "MissionFailed", "Missions", "CargoDepot".
 void applyMission(State& s, const ev& e);
-// Credits one kill against faction (after every "Bounty") to the next mission of each
-// giver, as of the event's time.
+// Credits one kill against faction (after every "Bounty" and "FactionKillBond") to the next
+// mission of each giver, as of the event's time.
 void countMassacreKill(State& s, std::string_view faction, base::Time at);
 
 }  // namespace ostrevane::ed

@@ -111,7 +111,7 @@ constexpr bioSp kSpecies[] = {
     {"$Codex_Ent_Conchas_01_Name;", "$Codex_Ent_Conchas_Genus_Name;", 4572400},
     {"$Codex_Ent_Conchas_02_Name;", "$Codex_Ent_Conchas_Genus_Name;", 7774700},
     {"$Codex_Ent_Conchas_03_Name;", "$Codex_Ent_Conchas_Genus_Name;", 2352400},
-    {"$Codex_Ent_Conchas_04_Name;", "$Codex_Ent_Conchas_Genus_Name;", 16777215},
+    {"$Codex_Ent_Conchas_04_Name;", "$Codex_Ent_Conchas_Genus_Name;", 19010800},
     {"$Codex_Ent_Electricae_01_Name;", "$Codex_Ent_Electricae_Genus_Name;", 6284600},
     {"$Codex_Ent_Electricae_02_Name;", "$Codex_Ent_Electricae_Genus_Name;", 6284600},
     {"$Codex_Ent_Fonticulus_01_Name;", "$Codex_Ent_Fonticulus_Genus_Name;", 19010800},

@@ -378,6 +378,34 @@ TEST(Combat, EstimateBase) {
   }
 }
 
+// 2 % a full-weight kill, measured over two kills: the estimate of the kills since stops
+// short of the next rank, while each of them still earns what the rate gives it.
+TEST(Combat, EstimateStopsShortOfTheNextRank) {
+  struct Case {
+    int kills;  // since the last checkpoint
+    double gain;
+    int64_t killsToGo;
+  } cases[] = {{0, 0, 8}, {7, 14, 1}, {8, 15.9, 1}, {50, 15.9, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::Sprintf("%d kills", c.kills));
+    State s;
+    feed(s, 0, "Rank", R"("Combat":5)");
+    checkpoint(s, 1, 80);
+    kill(s, 2, 6);
+    kill(s, 3, 6);
+    checkpoint(s, 4, 84);
+    for (int i = 0; i < c.kills; ++i) kill(s, 5 + i, 6);
+    CombatEstimate est = EstimateCombat(s);
+    EXPECT_EQ(est.Progress, 84);
+    EXPECT_NEAR(est.Gain, c.gain, 1e-9);
+    EXPECT_LE(est.Progress + est.Gain, 99.9);
+    EXPECT_EQ(est.KillsToGo, c.killsToGo);
+    if (c.kills > 0) {
+      EXPECT_DOUBLE_EQ(s.Combat.Log.back().XP, 2);
+    }
+  }
+}
+
 TEST(Combat, NoEstimate) {
   auto expectNone = [](const State& s) {
     CombatEstimate est = EstimateCombat(s);
@@ -529,7 +557,7 @@ TEST(Combat, EstimateOnExtremeRanksAndProgress) {
   } cases[] = {
       {"progress from the bottom of the range", 5, std::numeric_limits<int64_t>::min(),
        std::numeric_limits<int64_t>::min() + 1, 1, kMax},
-      {"a span over the whole range", 5, std::numeric_limits<int64_t>::min(), kMax, kMax, 0},
+      {"a span over the whole range", 5, std::numeric_limits<int64_t>::min(), kMax, kMax, 1},
       {"the smallest rank", std::numeric_limits<int64_t>::min(), 10, 11, 1, 89},
   };
   for (const Case& c : cases) {

@@ -337,7 +337,7 @@ TEST(Exobiology, SpeciesTable) {
   std::set<std::string_view> genera;
   for (const bioSp& row : speciesValues()) genera.insert(row.Genus);
   EXPECT_EQ(genera.size(), 22u);
-  EXPECT_EQ(SpeciesValue("$Codex_Ent_Conchas_04_Name;"), 16777215);
+  EXPECT_EQ(SpeciesValue("$Codex_Ent_Conchas_04_Name;"), 19010800);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Fonticulus_05_Name;"), 20000000);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_Tussocks_15_Name;"), 7025800);
   EXPECT_EQ(SpeciesValue("$Codex_Ent_SeedEFGH_Name;"), 1593700);

@@ -36,10 +36,27 @@ TEST(Materials, EventsChangeCounts) {
     std::vector<std::pair<std::string, int64_t>> expected;
   };
   const Case cases[] = {
-      {"collected adds, also past the cap",
+      {"a collection stops at the grade's cap",
        {{"MaterialCollected", R"("Name":"iron","Count":299)"},
         {"MaterialCollected", R"("Name":"iron","Count":3)"}},
+       {{"iron", 300}}},
+      {"what follows counts from the cap",
+       {{"MaterialCollected", R"("Name":"iron","Count":299)"},
+        {"MaterialCollected", R"("Name":"iron","Count":3)"},
+        {"MaterialTrade", R"("Paid":{"Material":"iron","Quantity":225},"Received":{"Material":"nickel","Quantity":12})"}},
+       {{"iron", 75}, {"nickel", 12}}},
+      {"a trade received stops at the cap too",
+       {{"MaterialCollected", R"("Name":"arsenic","Count":248)"},
+        {"MaterialTrade", R"("Paid":{"Material":"iron","Quantity":6},"Received":{"Material":"arsenic","Quantity":3})"}},
+       {{"arsenic", 250}, {"iron", 0}}},
+      {"a count a full list gave above the cap does not rise",
+       {{"Materials", R"("Raw":[{"Name":"iron","Count":302}])"},
+        {"MaterialCollected", R"("Name":"iron","Count":3)"}},
        {{"iron", 302}}},
+      {"materials without a cap rise without bound",
+       {{"MaterialCollected", R"("Name":"mystery","Count":299)"},
+        {"MaterialCollected", R"("Name":"mystery","Count":3)"}},
+       {{"mystery", 302}}},
       {"names are trimmed and lower-cased",
        {{"MaterialCollected", R"("Name":" Iron ","Count":2)"},
         {"MaterialCollected", "\"Name\":\"IRON\\t\",\"Count\":1"}},
@@ -139,6 +156,10 @@ TEST(Materials, RealJournalLines) {
   EXPECT_EQ(s.mats.size(), 94u);
   EXPECT_EQ(s.mats.at("niobium"), 35);
   EXPECT_EQ(s.mats.at("manganese"), 229);
+  // Sulphur is held at its cap: the game keeps 300 of a collection of 3 more.
+  EXPECT_EQ(s.mats.at("sulphur"), 300);
+  ASSERT_TRUE(ApplyLine(s, sampleLine("MaterialCollected.jsonl", 1)));
+  EXPECT_EQ(s.mats.at("sulphur"), 300);
   std::vector<Material> held = Materials(s);
   EXPECT_FALSE(held.empty());
   for (const Material& m : held) EXPECT_NE(m.Kind, "Other") << m.Key << " is a known material";
@@ -199,8 +220,8 @@ TEST(Materials, MissionRewardsAddShipMaterials) {
            reward("MineralSurvey", "Data", 5) + "," + reward("EnergyCell", "Consumable", 1) + "," +
            reward("Iron", "$MICRORESOURCE_CATEGORY_;", 1) + "," + reward("Iron", "", 1),
        {{"iron", 10}}},
-      {"a reward listed twice adds twice, also past the cap",
-       reward("Iron", "Raw", 150) + "," + reward("iron", "Raw", 150), {{"iron", 310}}},
+      {"a reward listed twice adds twice, up to the cap",
+       reward("Iron", "Raw", 150) + "," + reward("iron", "Raw", 150), {{"iron", 300}}},
       {"no reward", "", {{"iron", 10}}},
       {"a reward that does not read gives nothing",
        reward("Iron", "Raw", 2) + R"(,{"Name":"Tin", "Category":"Raw", "Count":"3"})", {{"iron", 10}}},
@@ -258,33 +279,33 @@ TEST(Materials, CountsHoldAtTheIntegerRange) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> events;  // event name, members
-    int64_t iron;
+    int64_t count;  // of a material without a cap
   };
   const Case cases[] = {
       {"collected past the top",
-       {{"MaterialCollected", R"("Name":"iron","Count":9223372036854775807)"},
-        {"MaterialCollected", R"("Name":"iron","Count":9223372036854775807)"}},
+       {{"MaterialCollected", R"("Name":"mystery","Count":9223372036854775807)"},
+        {"MaterialCollected", R"("Name":"mystery","Count":9223372036854775807)"}},
        9223372036854775807},
       {"discarding the smallest integer",
-       {{"MaterialCollected", R"("Name":"iron","Count":5)"},
-        {"MaterialDiscarded", R"("Name":"iron","Count":-9223372036854775808)"}},
+       {{"MaterialCollected", R"("Name":"mystery","Count":5)"},
+        {"MaterialDiscarded", R"("Name":"mystery","Count":-9223372036854775808)"}},
        9223372036854775807},
       {"paying the smallest integer",
-       {{"MaterialTrade", R"("Paid":{"Material":"iron","Quantity":-9223372036854775808},"Received":{"Material":"tin","Quantity":1})"}},
+       {{"MaterialTrade", R"("Paid":{"Material":"mystery","Quantity":-9223372036854775808},"Received":{"Material":"tin","Quantity":1})"}},
        9223372036854775807},
       {"crafting with the smallest integer",
-       {{"EngineerCraft", R"("Ingredients":[{"Name":"iron","Count":-9223372036854775808}])"}},
+       {{"EngineerCraft", R"("Ingredients":[{"Name":"mystery","Count":-9223372036854775808}])"}},
        9223372036854775807},
       {"synthesis of the largest integer",
-       {{"MaterialCollected", R"("Name":"iron","Count":5)"},
-        {"Synthesis", R"("Materials":[{"Name":"iron","Count":9223372036854775807}])"}},
+       {{"MaterialCollected", R"("Name":"mystery","Count":5)"},
+        {"Synthesis", R"("Materials":[{"Name":"mystery","Count":9223372036854775807}])"}},
        0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     State s;
     for (const auto& [event, body] : c.events) apply(s, event, body);
-    EXPECT_EQ(s.mats["iron"], c.iron);
+    EXPECT_EQ(s.mats["mystery"], c.count);
   }
 }
 

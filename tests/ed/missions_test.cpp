@@ -33,6 +33,12 @@ void bounty(State& s, int64_t t, std::string_view faction) {
   feed(s, t, "Bounty", base::Sprintf(R"("Target":"viper", "TotalReward":100, "VictimFaction":"%s")", faction));
 }
 
+// A combat bond in the members of the real ones of a conflict zone.
+void bond(State& s, int64_t t, std::string_view faction) {
+  feed(s, t, "FactionKillBond",
+       base::Sprintf(R"("Reward":21679, "AwardingFaction":"Djabea Empire Party", "VictimFaction":"%s")", faction));
+}
+
 const Mission& mission(const State& s, uint64_t id) { return *s.missions.at(id); }
 
 TEST(Missions, Kind) {
@@ -196,6 +202,39 @@ TEST(Missions, StackScenario) {
   EXPECT_EQ(mission(s, 12).Kills, 2);
   EXPECT_EQ(mission(s, 13).Kills, 4);
   EXPECT_EQ(stackFor(s, "Pirates", clockAt(600))->Remaining, 0);
+}
+
+// A war's massacre missions are filled in conflict zones, where each kill is a combat bond:
+// a bond credits the missions a bounty against the same faction would, and a mixed run of
+// both serves them in the same order.
+TEST(Missions, BondsCreditKillsAsBountiesDo) {
+  using credit = void (*)(State&, int64_t, std::string_view);
+  struct Case {
+    const char* name;
+    credit odd, even;  // the kills in turn
+  } cases[] = {{"bounties", bounty, bounty}, {"bonds", bond, bond}, {"bond, then bounty", bond, bounty}};
+  const char* victims[] = {"Heru Initiative", "heru initiative", "Djabea Empire Party", "Heru Initiative",
+                           "Others", "", "Heru Initiative", "$faction_Thargoid;"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s;
+    massacre(s, 0, 1, "Djabea Empire Party", "Heru Initiative", 2);
+    massacre(s, 1, 2, "Djabea Empire Party", "Heru Initiative", 3);
+    massacre(s, 2, 3, "Djabea Liberals", "Heru Initiative", 4);
+    massacre(s, 3, 4, "Heru Initiative", "Djabea Empire Party", 1);
+    feed(s, 4, "MissionAccepted", R"("MissionID":5, "Name":"Mission_TW_Massacre", "TargetType_Localised":"$faction_Thargoid;", "KillCount":3)");
+    int64_t t = 10;
+    for (const char* victim : victims) {
+      ++t;
+      (t % 2 == 1 ? c.odd : c.even)(s, t, victim);
+    }
+    EXPECT_EQ(mission(s, 1).Kills, 2);
+    EXPECT_EQ(mission(s, 2).Kills, 2);
+    EXPECT_EQ(mission(s, 3).Kills, 4);
+    EXPECT_EQ(mission(s, 4).Kills, 1);
+    EXPECT_EQ(mission(s, 5).Kills, 0) << "the game counts a Thargoid massacre itself";
+    EXPECT_EQ(stackFor(s, "Heru Initiative", clockAt(t))->Remaining, 1);
+  }
 }
 
 TEST(Missions, StacksGroupByExactSpelling) {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ed/state.h"
@@ -34,6 +36,21 @@ inline std::vector<std::string> linesOf(const std::filesystem::path& file) {
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+
+// The line with each text replaced where it first stands: a line that no sample holds, made
+// from a real one. A text the line lacks fails the test.
+inline std::string replacedIn(std::string line,
+                              std::initializer_list<std::pair<std::string_view, std::string_view>> swaps) {
+  for (const auto& [from, to] : swaps) {
+    const std::size_t at = line.find(from);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no " << from << " in " << line;
+      continue;
+    }
+    line.replace(at, from.size(), to);
+  }
+  return line;
 }
 
 inline std::string sampleLine(std::string_view file, int n) {

@@ -308,11 +308,19 @@ TEST(Biology, OverviewOfTheSystemsSignals) {
 }
 
 // What the panels say is carried after a sale of some samples, a sale of the rest and a
-// death: a sale takes away only what it lists. The strip's money line counts exploration
-// data only, so it reads the same throughout.
+// death: a sale takes away only what it lists. Concha Biconcavis counts at what the game
+// pays for it. The strip's money line counts exploration data only, so it reads the same
+// throughout.
 TEST(Biology, WhatIsCarriedAfterEachSale) {
   const std::string one = sampleLine("SellOrganicData.jsonl", 1);   // one Tussock Cultro
   const std::string many = sampleLine("SellOrganicData.jsonl", 2);  // the other 17
+  const std::string concha = "$Codex_Ent_Conchas_04_Name;";
+  const std::string conchaSold = ed::replacedIn(
+      one, {{"$Codex_Ent_Tussocks_Genus_Name;", "$Codex_Ent_Conchas_Genus_Name;"},
+            {"\"Tussock\"", "\"Concha\""},
+            {"$Codex_Ent_Tussocks_04_Name;", concha},
+            {"Tussock Cultro", "Concha Biconcavis"},
+            {"1766600", "19010800"}});
   std::vector<std::string> analyses;
   for (const auto& [species, value] : ed::testing::samplesOfBothSales()) {
     analyses.push_back(ed::testing::analysisOf(species));
@@ -331,6 +339,10 @@ TEST(Biology, WhatIsCarriedAfterEachSale) {
       {"analysed again", analyses, "UNSOLD 83.58M", "CARRYING 18 SAMPLES OF ORGANIC DATA  ·  83.58M CR"},
       {"the rest sold first", {many}, "UNSOLD 1.77M", "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
       {"a death", {sampleLine("Died.jsonl", 2)}, "", nullptr},
+      {"a Concha Biconcavis and a Tussock Cultro analysed",
+       {ed::testing::analysisOf(concha), ed::testing::analysisOf("$Codex_Ent_Tussocks_04_Name;")},
+       "UNSOLD 20.78M", "CARRYING 2 SAMPLES OF ORGANIC DATA  ·  20.78M CR"},
+      {"the concha sold", {conchaSold}, "UNSOLD 1.77M", "CARRYING 1 SAMPLE OF ORGANIC DATA  ·  1.77M CR"},
   };
   auto s = ed::NewState();
   feed(*s, {arrival()});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "base/unicase.h"
 #include "ed/sample_lines.h"
 #include "gfx/palette.h"
@@ -188,6 +189,56 @@ TEST(Combat, RankProgressWithTheGainSinceTheLastCheckpoint) {
   checkPicture(p.img, "vr-combat-hunting", "46d4bfed48650fd2");
 }
 
+// The hunt's rate, 2 % a kill, was measured over two kills. The kills after it would take
+// the estimate past the next rank; it stops short of it until the game's next line says
+// where the commander stands.
+TEST(Combat, TheEstimateStopsShortOfTheNextRank) {
+  auto s = hunting();  // 84 % at the last checkpoint, one kill since
+  int second = 0;
+  auto kills = [&](int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+      lines.push_back(cobraKilled(base::Sprintf("2025-06-20T20:40:%02dZ", second++).c_str()));
+    }
+    return lines;
+  };
+  struct Step {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* ladder;
+    const char* percent;
+    const char* toGo;  // null: no estimate
+    double gained;     // the cream sliver's share of the gauge, in percent
+  };
+  const Step steps[] = {
+      {"six more kills", kills(6), "MASTER  TO  DANGEROUS", "98.0%", "ABOUT 1 HIGHER-RANKED KILLS TO GO", 14},
+      {"one more would make 100 %", kills(1), "MASTER  TO  DANGEROUS", "99.9%",
+       "ABOUT 1 HIGHER-RANKED KILLS TO GO", 15.9},
+      {"and ten more", kills(10), "MASTER  TO  DANGEROUS", "99.9%", "ABOUT 1 HIGHER-RANKED KILLS TO GO", 15.9},
+      {"the game's next progress", {progress("2025-06-20T20:41:00Z", 91)}, "MASTER  TO  DANGEROUS",
+       "91.0%", "ABOUT 24 HIGHER-RANKED KILLS TO GO", 0},
+      {"the promotion", {at("2025-06-20T20:42:00Z", R"("event":"Promotion", "Combat":6)")},
+       "DANGEROUS  TO  DEADLY", "0.0%", nullptr, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    feed(*s, step.lines);
+    const DrawnPanel p = drawCombat(*s);
+    EXPECT_TRUE(findText(p.log, step.ladder)) << testing::PrintToString(textsOf(p.log));
+    EXPECT_TRUE(findText(p.log, step.percent)) << testing::PrintToString(textsOf(p.log));
+    if (step.toGo) {
+      EXPECT_TRUE(findText(p.log, step.toGo)) << testing::PrintToString(textsOf(p.log));
+    } else {
+      EXPECT_FALSE(findPrefix(p.log, "ABOUT "));
+    }
+    double sliver = 0;
+    for (const gfx::ShapeRun& sh : p.log.Shapes) {
+      if (sh.Kind == gfx::ShapeKind::Fill && sh.Ink == gfx::ColorCream && sh.Area.H == 18) sliver = sh.Area.W;
+    }
+    EXPECT_NEAR(sliver, step.gained * kContent.W / 100, 1e-9);
+  }
+}
+
 TEST(Combat, WithoutACombatRankTheProgressBlockIsLeftOut) {
   auto s = ed::NewState();
   feed(*s, {sampleLine("ShipTargeted.jsonl", 2)});
@@ -287,8 +338,8 @@ TEST(Combat, KillsOnFootShowTheirNamesNotTheGamesKeys) {
   checkPicture(p.img, "vr-combat-on-foot", "49d884fef522103d");
 }
 
-// A large estimated gain reads above 100 % but its sliver stays on the gauge; corrupt
-// figures elsewhere stay inside the content as well.
+// A large estimated gain stops short of the next rank and its sliver stays on the gauge;
+// corrupt figures elsewhere stay inside the content as well.
 TEST(Combat, CorruptFiguresStayInsideTheGauges) {
   auto s = hunting();
   for (int i = 0; i < 40; ++i) feed(*s, {cobraKilled("2025-06-20T20:39:40Z")});
@@ -298,7 +349,7 @@ TEST(Combat, CorruptFiguresStayInsideTheGauges) {
   s->Combat.UnclaimedBonds = std::numeric_limits<std::int64_t>::max();
   s->Combat.Log.back().XP = 1e300;
   const DrawnPanel p = drawCombat(*s);
-  EXPECT_TRUE(findText(p.log, "166.0%")) << "84 % and 41 kills at 2 % since";
+  EXPECT_TRUE(findText(p.log, "99.9%")) << "84 % and 41 kills at 2 % since";
   EXPECT_TRUE(drawnInside(p.log, kContent));
   for (const gfx::ShapeRun& sh : p.log.Shapes) {
     if (sh.Ink == gfx::ColorCream && sh.Kind == gfx::ShapeKind::Fill && sh.Area.H == 18) {

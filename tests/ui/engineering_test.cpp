@@ -193,6 +193,26 @@ TEST(EngineeringPanel, AllInHand) {
   checkPicture(p.img, "vr-engineering-in-hand", "9dfef8969dff0869");
 }
 
+// Sulphur held at its cap of 300 and collected again, then 24 of it traded: the game holds
+// 276, and so do the shopping list and the panel.
+TEST(EngineeringPanel, CountsAfterACollectionAtTheCap) {
+  auto s = ed::NewState();
+  ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("Materials.jsonl", 1)));
+  ASSERT_TRUE(ed::ApplyLine(*s, ed::sampleLine("MaterialCollected.jsonl", 1)));  // 3 sulphur
+  const std::string trade = ed::replacedIn(
+      ed::sampleLine("MaterialTrade.jsonl", 1),
+      {{R"("Material":"yttrium", "Category":"Raw", "Quantity":7)", R"("Material":"sulphur", "Category":"Raw", "Quantity":24)"},
+       {R"("Material":"niobium", "Category":"Raw", "Quantity":21)", R"("Material":"manganese", "Category":"Raw", "Quantity":4)"}});
+  ASSERT_TRUE(ed::ApplyLine(*s, trade));
+  const std::vector<ed::Pin> pins = {{"Power Plant", "Overcharged", 1, 1}};
+  const std::vector<ed::Need> needs = ed::Needs(*s, pins);
+  ASSERT_EQ(needs.size(), 1u);
+  EXPECT_EQ(needs[0].Name, "Sulphur");
+  EXPECT_EQ(needs[0].Have, 276);
+  const DrawnPanel p = drawPanel(kPanelEngineering, *s, pinned(clockAt(0), pins));
+  EXPECT_NE(findText(p.log, "276 / 1"), nullptr) << testing::PrintToString(textsOf(p.log));
+}
+
 TEST(EngineeringPanel, NothingPinned) {
   auto s = engineeringState(true);
   const DrawnPanel p = drawPanel(kPanelEngineering, *s, panelOptions(clockAt(200)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,9 @@ struct StackRowRuns {
   double top = 0;
 };
 
-StackRowRuns rowOf(const DrawnPanel& p, std::string_view giver) {
+StackRowRuns rowAt(const DrawnPanel& p, const gfx::TextRun* giver) {
   StackRowRuns r;
-  r.giver = findText(p.log, giver);
+  r.giver = giver;
   if (!r.giver) return r;
   r.top = r.giver->Y - 23;
   r.figure = textAt(p.log, kX + kW, r.top + 24);
@@ -194,6 +195,10 @@ StackRowRuns rowOf(const DrawnPanel& p, std::string_view giver) {
     if (t.Y == r.top + 22 && t.Alignment == Align::Right) r.note = &t;
   }
   return r;
+}
+
+StackRowRuns rowOf(const DrawnPanel& p, std::string_view giver) {
+  return rowAt(p, findText(p.log, giver));
 }
 
 TEST(MissionsPanel, StackHeadersAndRows) {
@@ -293,6 +298,93 @@ TEST(MissionsPanel, StackHeadersAndRows) {
   EXPECT_EQ(bar[0]->Ink, lerpA(gfx::ColorAccent, 0.18));
   EXPECT_DOUBLE_EQ(bar[1]->Area.W, (kW - 16) * 5 / 6);
   checkPicture(p.img, "vr-missions-stacks", "7d3bba9d41a1d29a");
+}
+
+// The stacks as the commander reads them, top to bottom: each header with its state, each
+// row with its giver, figure and note.
+std::vector<std::string> stackLines(const DrawnPanel& p) {
+  std::vector<std::string> lines;
+  for (const gfx::TextRun& t : p.log.Texts) {
+    if (t.Text.starts_with("KILL ") && t.X == kX) {
+      const gfx::TextRun* state = textAt(p.log, kX + kW, t.Y);
+      lines.push_back(t.Text + ": " + (state ? state->Text : "?"));
+    } else if (!lines.empty() && t.Face == testFonts().HudM && t.Size == 19) {
+      const StackRowRuns r = rowAt(p, &t);
+      lines.push_back("  " + t.Text + " " + (r.figure ? r.figure->Text : "?") +
+                      (r.note ? " " + r.note->Text : ""));
+    }
+  }
+  return lines;
+}
+
+// A war's massacre missions, filled in the conflict zones of a real evening: every kill there
+// is a combat bond against the enemy faction. The commander fought for Tong General Corp.,
+// then a bounty came, then the commander changed sides.
+TEST(MissionsPanel, AWarsMassacreMissionsCountTheBondsOfTheFight) {
+  const char* journal = "Journal.2023-05-20T114535.01.log";
+  // The test clock's second of 2023-05-20T10:46:20Z, after the log-in's list of missions.
+  constexpr int64_t kBefore = -29'978'020;
+  constexpr int64_t kWeek = 7 * 24 * 3600;
+  const std::string name = "Mission_Massacre_Conflict_CivilWar";
+  auto s = ed::NewState();
+  accept(*s, kBefore, {.id = 1, .giver = "Tong General Corp.", .target = "New Tong Defence Force",
+                       .kills = 24, .reward = 9'000'000, .expiresIn = kBefore + kWeek, .name = name});
+  accept(*s, kBefore + 1, {.id = 2, .giver = "Tong General Corp.", .target = "New Tong Defence Force",
+                           .kills = 20, .reward = 8'000'000, .expiresIn = kBefore + kWeek, .name = name});
+  accept(*s, kBefore + 2, {.id = 3, .giver = "Green Party of Tong", .target = "New Tong Defence Force",
+                           .kills = 16, .reward = 6'000'000, .expiresIn = kBefore + kWeek, .name = name});
+  accept(*s, kBefore + 3, {.id = 4, .giver = "New Tong Defence Force", .target = "Tong General Corp.",
+                           .kills = 10, .reward = 4'000'000, .expiresIn = kBefore + kWeek, .name = name});
+
+  struct Step {
+    const char* name;
+    std::function<void()> play;
+    int64_t at;  // the drawing time, after kBefore
+    std::vector<std::string> stacks;
+    const char* combatStack;  // the combat panel's stack line
+  };
+  const Step steps[] = {
+      {"the first fight: 38 bonds against New Tong Defence Force",
+       [&] { ed::applyJournalLines(*s, journal, 35, 151); }, 20 * 60,
+       {"KILL NEW TONG DEFENCE FORCE: 6 KILLS LEFT", "  Tong General Corp. 24/24 WAITING FOR GAME",
+        "  Tong General Corp. 14/20 6D 23H", "  Green Party of Tong 16/16 WAITING FOR GAME",
+        "KILL TONG GENERAL CORP.: 10 KILLS LEFT", "  New Tong Defence Force 0/10 6D 23H"},
+       "STACK  NEW TONG DEFENCE FORCE  ·  6 KILLS LEFT  ·  23.00M"},
+      {"the game marks the full ones done",
+       [&] {
+         redirect(*s, kBefore + 21 * 60, 1, "Tong Hub", "Tong");
+         redirect(*s, kBefore + 21 * 60, 3, "Tong Hub", "Tong");
+       },
+       22 * 60,
+       {"KILL NEW TONG DEFENCE FORCE: 6 KILLS LEFT", "  Tong General Corp. DONE HAND IN",
+        "  Tong General Corp. 14/20 6D 23H", "  Green Party of Tong DONE HAND IN",
+        "KILL TONG GENERAL CORP.: 10 KILLS LEFT", "  New Tong Defence Force 0/10 6D 23H"},
+       "STACK  NEW TONG DEFENCE FORCE  ·  6 KILLS LEFT  ·  23.00M"},
+      {"a bounty serves the same mission as the next bond would",
+       [&] { bounty(*s, kBefore + 23 * 60, "New Tong Defence Force"); }, 23 * 60,
+       {"KILL NEW TONG DEFENCE FORCE: 5 KILLS LEFT", "  Tong General Corp. DONE HAND IN",
+        "  Tong General Corp. 15/20 6D 23H", "  Green Party of Tong DONE HAND IN",
+        "KILL TONG GENERAL CORP.: 10 KILLS LEFT", "  New Tong Defence Force 0/10 6D 23H"},
+       "STACK  NEW TONG DEFENCE FORCE  ·  5 KILLS LEFT  ·  23.00M"},
+      {"the other side: five bonds against Tong General Corp., then a bounty",
+       [&] {
+         ed::applyJournalLines(*s, journal, 406, 456);
+         bounty(*s, kBefore + 2 * 3600 + 10 * 60, "Tong General Corp.");
+       },
+       2 * 3600 + 10 * 60,
+       {"KILL NEW TONG DEFENCE FORCE: 5 KILLS LEFT", "  Tong General Corp. DONE HAND IN",
+        "  Tong General Corp. 15/20 6D 21H", "  Green Party of Tong DONE HAND IN",
+        "KILL TONG GENERAL CORP.: 4 KILLS LEFT", "  New Tong Defence Force 6/10 6D 21H"},
+       "STACK  NEW TONG DEFENCE FORCE  ·  5 KILLS LEFT  ·  23.00M"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.play();
+    const VROptions options = panelOptions(clockAt(kBefore + step.at));
+    EXPECT_EQ(stackLines(drawPanel(kPanelMissions, *s, options)), step.stacks);
+    const DrawnPanel combat = drawPanel(kPanelCombat, *s, options);
+    EXPECT_TRUE(findText(combat.log, step.combatStack)) << testing::PrintToString(textsOf(combat.log));
+  }
 }
 
 // Three stacks and a card in the 600-unit frame: the second stack's header fits with one
