@@ -43,10 +43,9 @@ void applyEngineer(State& s, const ev& e);
 
 // One engineer or broker with the commander's progress and distance. Caller holds Mu.
 EngineerInfo Engineer(const State& s, std::string_view name);
-// Who makes the row of that type, name and grade, usable for a graded row only at a rank of
-// at least its grade: usable first, then known distances
-// nearest first, unknown distances in the row's order; empty when no row matches.
-// rolls plays no part. Caller holds Mu.
+// Who makes the row of that type, name and grade (usable for a graded row only at a rank of
+// at least its grade): usable first, then known distances nearest first, unknown distances
+// in the row's order; empty when no row matches. rolls plays no part. Caller holds Mu.
 std::vector<EngineerInfo> PinEngineers(const State& s, std::string_view type,
                                        std::string_view name, int64_t grade, int64_t rolls);
 

@@ -14,6 +14,7 @@
 
 #include "../ed/journal_lines.h"
 #include "../ed/sample_lines.h"
+#include "../ed/solo_replay.h"
 #include "base/files.h"
 #include "ed/journals.h"
 #include "ed/pins.h"
@@ -29,14 +30,15 @@ namespace {
 
 // How many moments are drawn: of each journal, at the end of every how many journals, and
 // of the collectors' session every how many steps. Unoptimised with sanitizers a panel takes
-// a hundred times as long to draw, and Wine adds its own cost, so those builds draw fewer.
+// a hundred times as long to draw, and Wine adds its own cost, so those builds draw fewer
+// (and read only the smaller journals, as the other replays of those builds do).
 struct pace {
   std::size_t momentsPerJournal;
   std::size_t journalStride;
   std::size_t stepStride;
 };
 #if defined(__SANITIZE_ADDRESS__)
-constexpr pace kPace{1, 6, 4};
+constexpr pace kPace{1, 6, 10};
 #elif defined(_WIN32)
 constexpr pace kPace{6, 1, 1};
 #else
@@ -148,7 +150,7 @@ void drawEveryPanel(ed::State& s, base::Time now, const std::string& at, faultLo
 }
 
 TEST(TextsApart, EveryPanelAtMomentsOfEveryRealJournal) {
-  const std::vector<std::string> journals = ed::Journals(OSTREVANE_REAL_JOURNALS);
+  const std::vector<std::string> journals = ed::testing::soloJournals();
   if (journals.empty()) GTEST_SKIP() << "no real journals";
   auto s = ed::NewState();
   faultLog faults;
