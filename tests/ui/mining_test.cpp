@@ -198,14 +198,16 @@ TEST(MiningPanel, TheCollectorRowShowsTheTimersThatFit) {
     const char* first;  // the first timer's text
     const char* more;   // the count at the end, or null
     gfx::Color ink;
+    const char* png;
   };
   const Case cases[] = {
-      {"nine counting up share the row", "", 9, 11, 9, "OUT 2:51", nullptr, gfx::ColorAccentSoft},
-      {"nine, the last too wide for the room left", "", 9, 0, 8, "OUT 2:40", "+ 1 MORE", gfx::ColorAccentSoft},
-      {"ten counting up", "", 10, 11, 8, "OUT 3:11", "+ 2 MORE", gfx::ColorAccentSoft},
-      {"nineteen counting up", "", 19, 0, 8, "OUT 6:00", "+ 11 MORE", gfx::ColorAccentSoft},
+      {"nine counting up share the row", "", 9, 11, 9, "OUT 2:51", nullptr, gfx::ColorAccentSoft, "9"},
+      {"nine, the last too wide for the room left", "", 9, 0, 8, "OUT 2:40", "+ 1 MORE", gfx::ColorAccentSoft,
+       "9-wide"},
+      {"ten counting up", "", 10, 11, 8, "OUT 3:11", "+ 2 MORE", gfx::ColorAccentSoft, "10"},
+      {"nineteen counting up", "", 19, 0, 8, "OUT 6:00", "+ 11 MORE", gfx::ColorAccentSoft, "19"},
       {"nineteen with a known life and no limit", "int_multidronecontrol_mining_size3_class5", 19, 0, 12,
-       "9:00", "+ 7 MORE", gfx::ColorAccent},
+       "9:00", "+ 7 MORE", gfx::ColorAccent, "19-known"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +216,7 @@ TEST(MiningPanel, TheCollectorRowShowsTheTimersThatFit) {
     realSession(*s);
     for (int i = 0; i < c.launches; ++i) launchCollector(*s, 8 * 60 + 20 * i);
     const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(8 * 60 + 20 * (c.launches - 1) + c.after)));
+    writePng(p.img, std::string("vr-mining-collectors-") + c.png);
     const double f = kTop + 44;
     std::vector<const gfx::TextRun*> row;
     for (const gfx::TextRun& t : p.log.Texts) {
