@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "ed/pins.h"
 #include "ed/state.h"
 #include "gfx/draw_log.h"
+#include "spansh/result.h"
+#include "trade/result.h"
 #include "panel_support.h"
 #include "test_support/draw_support.h"
 #include "ui/frame.h"
@@ -112,8 +116,7 @@ struct faultLog {
   int drawings = 0;
 
   void note(const std::string& fault, const std::string& at) {
-    auto [it, fresh] = seen.try_emplace(fault, at, 0);
-    ++it->second.second;
+    ++seen.try_emplace(fault, at, 0).first->second.second;
   }
 
   // The first kMaxShown faults, in order, and how many more there are.
@@ -130,15 +133,29 @@ struct faultLog {
   }
 };
 
-// Draws every panel as the panel loop would at now, its lookups being fetched, and notes what
-// is wrong with the texts of each.
+// Lookups that answer every question, with names as long as the game's, so that the trade
+// and route panels draw their fullest rows.
+LookupAnswer<trade::Result> anyBuyers(const trade::Query&) {
+  return offersAnswer({buyer("Brunel Hub Orbital Construction Site", 1'234'567, 148.4, 25'000),
+                       buyer("Jameson Memorial", 98'765, 12.5, 120)});
+}
+
+LookupAnswer<spansh::Result> anySystem(std::int64_t) {
+  auto r = std::make_shared<spansh::Result>();
+  r->Sys.Known = true;
+  r->Sys.BodyCount = 48;
+  r->Sys.Bodies = 24;
+  r->Sys.ELW = 2, r->Sys.WW = 3, r->Sys.AW = 1, r->Sys.Terraform = 12, r->Sys.Bio = 17;
+  return {r, false};
+}
+
+// Draws every panel as the panel loop would at now and notes what is wrong with the texts of
+// each.
 void drawEveryPanel(ed::State& s, base::Time now, const std::string& at, faultLog& faults) {
-  FakeTrade trade;
-  FakeSpansh spansh;
   VROptions o = panelOptions(now);
   o.Pins = kPins;
-  o.Trade = trade.Lookup();
-  o.Spansh = spansh.Lookup();
+  o.Trade = anyBuyers;
+  o.Spansh = anySystem;
   const int context = VRAutoContext(s, now);
   for (int kind = 0; kind < kPanelScreen; ++kind) {
     const DrawnPanel p = drawPanel(kind, s, o, context);
