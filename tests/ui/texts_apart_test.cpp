@@ -44,9 +44,9 @@ struct pace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr pace kPace{1, 6, 10};
 #elif defined(_WIN32)
-constexpr pace kPace{6, 1, 1};
-#else
 constexpr pace kPace{10, 1, 1};
+#else
+constexpr pace kPace{16, 1, 1};
 #endif
 
 // Whether step (from 1) of last is drawn at the pace: every stride-th, and always the last.
