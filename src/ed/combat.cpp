@@ -88,6 +88,31 @@ static_assert(std::size(kShipRows) == 48, "the ship names");
 constexpr auto kShipNames = sortedBy(kShipRows, &shipName::internal);
 static_assert(uniqueKeys(kShipNames, &shipName::internal), "each ship is named once");
 
+// Soldiers on foot, by kind: the game names only a kind's first grade ("assaultsuitai_class1"
+// is "Commando") and writes the higher grades with an untranslated key.
+struct soldierKind {
+  std::string_view internal;  // the kind, before "_class" and its grade
+  std::string_view shown;
+};
+
+constexpr soldierKind kSoldierKinds[] = {
+    {"assaultsuitai", "Commando"},
+    {"lightassaultsuitai", "Scout"},
+    {"closesuitai", "Striker"},
+    {"rangedsuitai", "Sharpshooter"},
+    {"citizensuitai_industrial", "Technician"},
+};
+
+// The shown name of a soldier of a known kind, of any grade; empty for anything else.
+std::string_view soldierName(std::string_view lower) {
+  for (const soldierKind& kind : kSoldierKinds) {
+    if (!lower.starts_with(kind.internal)) continue;
+    const std::string_view grade = lower.substr(kind.internal.size());
+    if (grade.empty() || grade.starts_with("_class")) return kind.shown;
+  }
+  return {};
+}
+
 int64_t entry(const textMap<int64_t>& m, std::string_view key) {
   auto it = m.find(key);
   return it == m.end() ? 0 : it->second;
@@ -224,6 +249,7 @@ std::string prettyShip(std::string_view internal) {
   if (const shipName* row = findSorted<shipName>(kShipNames, &shipName::internal, lower)) {
     return std::string(row->shown);
   }
+  if (const std::string_view soldier = soldierName(lower); !soldier.empty()) return std::string(soldier);
   std::string shown(internal);
   std::replace(shown.begin(), shown.end(), '_', ' ');
   if (shown[0] >= 'a' && shown[0] <= 'z') shown[0] = char(shown[0] - 'a' + 'A');

@@ -80,7 +80,8 @@ double KillWeight(int64_t own, int64_t victim);
 // Index 0..8 of a combat rank name (any case), "Harmless" .. "Elite"; -1 for any other.
 int64_t CombatRankIndex(std::string_view name);
 // The shown name of an internal ship name ("federation_dropship_mkii" -> "Federal
-// Assault Ship"); unknown names get blanks for "_" and a capital; "" gives "Unknown".
+// Assault Ship"), or of a soldier on foot by kind ("assaultsuitai_class3" -> "Commando");
+// unknown names get blanks for "_" and a capital; "" gives "Unknown".
 std::string prettyShip(std::string_view internal);
 
 // Journal steps, run by the dispatcher under Mu.

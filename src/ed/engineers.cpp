@@ -63,7 +63,7 @@ EngineerInfo Engineer(const State& s, std::string_view name) {
     info.System = home->System;
     info.Base = home->Base;
   }
-  info.Usable = info.Status.Progress == "Unlocked";
+  info.Usable = Unlocked(info.Status);
   info.Dist = distanceTo(s, info.System);
   return info;
 }
@@ -73,7 +73,11 @@ std::vector<EngineerInfo> PinEngineers(const State& s, std::string_view type,
   std::vector<EngineerInfo> out;
   const blueprintRec* row = findBlueprint(type, name, grade);
   if (row == nullptr) return out;
-  for (std::string_view engineer : row->Engineers) out.push_back(Engineer(s, engineer));
+  for (std::string_view engineer : row->Engineers) {
+    EngineerInfo& info = out.emplace_back(Engineer(s, engineer));
+    // An engineer crafts up to the grade of the rank reached with them.
+    if (grade >= 1 && !info.Broker && info.Status.Rank < grade) info.Usable = false;
+  }
   std::stable_sort(out.begin(), out.end(), [](const EngineerInfo& a, const EngineerInfo& b) {
     if (a.Usable != b.Usable) return a.Usable;
     bool aKnown = a.Dist >= 0, bKnown = b.Dist >= 0;

@@ -25,9 +25,13 @@ struct EngineerInfo {
   std::string Base;       // the engineer's base; likewise
   EngineerStatus Status;  // the commander's progress; empty for brokers
   double Dist = -1;       // light years from the current system; -1 when not known
-  bool Usable = false;    // progress "Unlocked"; always true for brokers
+  bool Usable = false;    // progress "Unlocked" (for a graded row, at a rank of at least its
+                          // grade); always true for brokers
   bool Broker = false;    // a pseudo-engineer
 };
+
+// The journal's progress word for an engineer who takes work.
+inline bool Unlocked(const EngineerStatus& status) { return status.Progress == "Unlocked"; }
 
 // The engineer name the tables use: "Tod 'The Blaster' McQuinn" -> "Tod McQuinn".
 std::string normEngineer(std::string_view name);
@@ -39,9 +43,9 @@ void applyEngineer(State& s, const ev& e);
 
 // One engineer or broker with the commander's progress and distance. Caller holds Mu.
 EngineerInfo Engineer(const State& s, std::string_view name);
-// Who makes the row of that type, name and grade: usable first, then known distances
-// nearest first, unknown distances in the row's order; empty when no row matches.
-// rolls plays no part. Caller holds Mu.
+// Who makes the row of that type, name and grade (usable for a graded row only at a rank of
+// at least its grade): usable first, then known distances nearest first, unknown distances
+// in the row's order; empty when no row matches. rolls plays no part. Caller holds Mu.
 std::vector<EngineerInfo> PinEngineers(const State& s, std::string_view type,
                                        std::string_view name, int64_t grade, int64_t rolls);
 

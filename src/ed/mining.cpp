@@ -51,8 +51,17 @@ bool holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// How far a fitted controller's figures can be trusted for collectors: one with a known
+// life or limit before one with neither, a dedicated collector controller before a
+// multi-limpet one.
+int collectorStanding(const Controller& c) {
+  const bool known = c.Life > base::Duration::zero() || c.MaxActive > 0;
+  return (known ? 2 : 0) + (holds(c.Item, kCollectorController) ? 1 : 0);
+}
+
 void loadout(State& s, const ev& e) {
   s.Collector = Controller();
+  int standing = -1;
   std::string lowered;
   for (const moduleRef& m : e.Modules) {
     // The game writes module names in lower case already; only others are mapped.
@@ -65,7 +74,12 @@ void loadout(State& s, const ev& e) {
     }
     if (holds(item, kCollectorController) || holds(item, kMiningMultiController) ||
         holds(item, kUniversalController)) {
-      s.Collector = controllerFor(item);
+      // Among controllers of equal standing the last one fitted decides.
+      Controller c = controllerFor(item);
+      if (const int st = collectorStanding(c); st >= standing) {
+        standing = st;
+        s.Collector = std::move(c);
+      }
     }
   }
 }

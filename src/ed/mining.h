@@ -47,7 +47,9 @@ struct Mining {
   std::vector<base::Time> launches;  // collector launches still counted, oldest first
 };
 
-// The fitted limpet controller; the value field Collector of State.
+// The fitted limpet controller that times the collectors; the value field Collector of State.
+// Of several fitted, one with a known life or limit, a collector controller before a
+// multi-limpet one, and of equals the last in the loadout.
 struct Controller {
   std::string Item;        // the module's lower-cased internal name; empty when none
   int64_t MaxActive = 0;   // limpets working at once; 0 when not limited

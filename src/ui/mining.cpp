@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/format.h"
@@ -42,27 +44,62 @@ double drawHold(gfx::Canvas& c, const ed::State& s, double x, double baseline) {
                   base::FormatInt(left) + " T LEFT", x, baseline);
 }
 
-// One bar per working collector: the time left of a known working life (red in its last
-// minute), or the time since launch on a full bar.
-void drawCollectors(gfx::Canvas& c, const std::vector<base::Duration>& timers,
-                    base::Duration life, double x, double f, double w) {
-  const double k = double(timers.size());
-  const double bar = std::min(kTimerMaxW, (w - (k - 1) * kTimerGap) / k);
-  for (std::size_t j = 0; j < timers.size(); ++j) {
-    const base::Duration d = timers[j];
-    const double xj = x + (bar + kTimerGap) * double(j);
-    std::string text = mmss(d);
-    gfx::Color ink = gfx::ColorAccentSoft;
-    double fill = 1;
-    if (life <= base::Duration::zero()) {
-      text = "OUT " + text;
-    } else {
-      fill = double(d.count()) / double(life.count());
-      ink = d < kLastMinute ? gfx::ColorRed : gfx::ColorAccent;
-    }
-    vrTrack(c, {xj, f, bar, 8}, ink, 0.18, fill);
-    drawText(c, kVRSmallFigure.In(ink), text, xj, f + 32);
+// A collector's timer as its row shows it.
+struct collectorTimer {
+  std::string text;
+  gfx::Color ink;
+  double fill;
+};
+
+// The time left of a known working life (red in its last minute), or the time since launch
+// on a full bar.
+collectorTimer timerOf(base::Duration d, base::Duration life) {
+  if (life <= base::Duration::zero()) return {"OUT " + mmss(d), gfx::ColorAccentSoft, 1};
+  return {mmss(d), d < kLastMinute ? gfx::ColorRed : gfx::ColorAccent,
+          double(d.count()) / double(life.count())};
+}
+
+// The width of each of n bars side by side in room.
+double barWidth(double room, std::size_t n) {
+  return std::min(kTimerMaxW, (room - double(n - 1) * kTimerGap) / double(n));
+}
+
+// Whether the first n timers' texts, each at its bar's left end, stay clear of the next
+// one's and the last inside room.
+bool timersFit(const gfx::Canvas& c, const std::vector<collectorTimer>& timers, std::size_t n,
+               double room) {
+  const double step = barWidth(room, n) + kTimerGap;
+  for (std::size_t j = 0; j < n; ++j) {
+    const double clear = j + 1 < n ? step : room - step * double(j);
+    if (measureText(c, kVRSmallFigure, timers[j].text) > clear) return false;
   }
+  return true;
+}
+
+// One bar per working collector, nearest to expiry first, as many as leave their texts clear
+// of each other; the rest are counted at the row's end in the style of the first left out.
+void drawCollectors(gfx::Canvas& c, const std::vector<base::Duration>& durations,
+                    base::Duration life, double x, double f, double w) {
+  std::vector<collectorTimer> timers;
+  timers.reserve(durations.size());
+  for (const base::Duration d : durations) timers.push_back(timerOf(d, life));
+  std::size_t shown = timers.size();
+  double room = w;
+  while (shown > 0 && !timersFit(c, timers, shown, room)) {
+    --shown;
+    const TextStyle more = kVRSmallFigure.In(timers[shown].ink);
+    room = w - measureText(c, more, plusMore(int(timers.size() - shown))) - kTimerGap;
+  }
+  const double bar = shown > 0 ? barWidth(room, shown) : 0;
+  for (std::size_t j = 0; j < shown; ++j) {
+    const collectorTimer& t = timers[j];
+    const double xj = x + (bar + kTimerGap) * double(j);
+    vrTrack(c, {xj, f, bar, 8}, t.ink, 0.18, t.fill);
+    drawText(c, kVRSmallFigure.In(t.ink), t.text, xj, f + 32);
+  }
+  if (shown < timers.size())
+    drawMore(c, kVRSmallFigure.In(timers[shown].ink), int(timers.size() - shown), x + w, f + 32,
+             Align::Right);
 }
 
 // "HIGH CONTENT  ·  37% LEFT  ·  CORE LOW TEMPERATURE DIAMONDS".

@@ -119,7 +119,8 @@ void drawCard(gfx::Canvas& c, const ed::State& s, const ed::Mission& m, base::Ti
   const std::string left = untilText(m.Expiry, now);
   if (!left.empty() && !m.Done) {
     if (line.Text.empty()) line.Text = missionWhere(m);
-    line.Text += "  ·  " + left;
+    if (!line.Text.empty()) line.Text += "  ·  ";
+    line.Text += left;
     if (expiresSoon(m.Expiry, now)) line.Ink = gfx::ColorRed;
   }
   const double chip =

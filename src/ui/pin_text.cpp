@@ -15,11 +15,13 @@
 namespace ostrevane::ui {
 namespace {
 
-// An engineer's progress, home and distance after the name; brokers have none of them.
+// An engineer's progress, home and distance after the name; brokers have none of them. An
+// unlocked engineer shows the rank reached, when they have ranks; suit and weapon engineers
+// have none.
 void appendStanding(std::string& line, const ed::EngineerInfo& e) {
-  if (e.Usable) {
+  if (ed::Unlocked(e.Status) && e.Status.Rank >= 1) {
     line += "  R" + base::FormatInt(e.Status.Rank);
-  } else {
+  } else if (!e.Usable) {
     line += "  ";
     line += e.Status.Progress.empty() ? "LOCKED" : base::ToUpper(e.Status.Progress);
   }

@@ -176,7 +176,7 @@ TEST(Combat, SampleKills) {
 }
 
 // The game leaves some names untranslated and writes its own key in their place, as in
-// many kills on foot; such a name falls back to the internal one.
+// many kills on foot; such a name falls back to the internal one, or to the soldier's kind.
 TEST(Combat, UntranslatedNamesFallBackToTheInternalName) {
   struct Case {
     const char* internal;
@@ -184,8 +184,11 @@ TEST(Combat, UntranslatedNamesFallBackToTheInternalName) {
     const char* want;
   };
   const Case cases[] = {
-      {"lightassaultsuitai_class2", "$LightAssaultSuitAI_Class1_Name;", "Lightassaultsuitai class2"},
-      {"assaultsuitai_class1", "$AssaultSuitAI_Class1_Name;", "Assaultsuitai class1"},
+      {"lightassaultsuitai_class2", "$LightAssaultSuitAI_Class1_Name;", "Scout"},
+      {"assaultsuitai_class1", "$AssaultSuitAI_Class1_Name;", "Commando"},
+      {"citizensuitai_scientific", "$CitizenSuitAI_Scientific_Name;", "Citizensuitai scientific"},
+      {"assaultsuitai", "$AssaultSuitAI_Name;", "Commando"},
+      {"assaultsuitaix_class1", "$AssaultSuitAIX_Class1_Name;", "Assaultsuitaix class1"},
       {"vulture", "$VULTURE_NAME;", "Vulture"},
       {"viper", "$VIPER_NAME;", "Viper Mk III"},
       {"adder", "$ADDER_NAME;", "Adder"},
@@ -206,6 +209,30 @@ TEST(Combat, UntranslatedNamesFallBackToTheInternalName) {
                                        c.localised, R"(", "TotalReward":100)"));
     ASSERT_EQ(s.Combat.Log.size(), 1u);
     EXPECT_EQ(s.Combat.Log[0].Ship, c.want) << "the kill";
+  }
+}
+
+// The game names a soldier on foot only at the first grade of its kind; every grade of the
+// kind takes that name. The first line of each kind names it, the second is a higher grade.
+TEST(Combat, SoldiersOnFootByTheirKind) {
+  const std::string fight = "Journal.2023-04-18T074154.01.log";
+  struct Case {
+    const char* kind;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Commando", {journalFileLine(fight, 2250), sampleLine("Bounty.jsonl", 4)}},
+      {"Scout", {journalFileLine(fight, 2248), sampleLine("Bounty.jsonl", 3)}},
+      {"Striker", {sampleLine("Bounty.jsonl", 2), journalFileLine(fight, 397)}},
+      {"Sharpshooter", {journalFileLine(fight, 2251), journalFileLine(fight, 1293)}},
+      {"Technician", {journalFileLine("Journal.2023-04-20T094655.01.log", 927)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    State s;
+    for (const std::string& line : c.lines) ASSERT_TRUE(ApplyLine(s, line)) << line;
+    ASSERT_EQ(s.Combat.Log.size(), c.lines.size());
+    for (const Kill& k : s.Combat.Log) EXPECT_EQ(k.Ship, c.kind);
   }
 }
 

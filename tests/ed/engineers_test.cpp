@@ -184,14 +184,49 @@ TEST(PinEngineers, UsableThenNearestThenRowOrder) {
   atSol(s);
   // Increased FSD Range grade 3: Mel Brandon, Felicity Farseer, Elvira Martuuk,
   // Professor Palin, Colonel Bris Dekker, Chloe Sedesi (in some order).
+  // Professor Palin, unlocked at rank 2, cannot make grade 3 and sorts among the unusable.
   std::vector<EngineerInfo> got = PinEngineers(s, "Frame Shift Drive", "Increased FSD Range", 3, 1);
-  EXPECT_THAT(names(got), ElementsAre("Elvira Martuuk", "Felicity Farseer", "Professor Palin",
-                                      "Colonel Bris Dekker", "Mel Brandon", "Chloe Sedesi"));
+  EXPECT_THAT(names(got), ElementsAre("Elvira Martuuk", "Felicity Farseer", "Colonel Bris Dekker",
+                                      "Mel Brandon", "Professor Palin", "Chloe Sedesi"));
   // Grade 5 has only three engineers.
   EXPECT_EQ(PinEngineers(s, "Frame Shift Drive", "Increased FSD Range", 5, 1).size(), 3u);
   EXPECT_TRUE(PinEngineers(s, "Frame Shift Drive", "Increased FSD Range", 6, 1).empty());
   EXPECT_TRUE(PinEngineers(s, "Frame Shift Drive", "Increased FSD Range", (int64_t{1} << 32) + 5, 1)
                   .empty());
+}
+
+// An engineer crafts up to the grade of the rank reached with them: from a real journal's
+// list, Elvira Martuuk (rank 3, 50 ly away) and Felicity Farseer (rank 5, 100 ly away).
+TEST(PinEngineers, AGradedRowNeedsTheRankOfItsGrade) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* blueprint;
+    int64_t grade;
+    std::vector<std::pair<std::string, bool>> want;  // name and usable, in order
+  };
+  const Case cases[] = {
+      {"grade 5: only the rank-5 engineer", "Frame Shift Drive", "Increased FSD Range", 5,
+       {{"Felicity Farseer", true}, {"Elvira Martuuk", false}, {"Mel Brandon", false}}},
+      {"grade 3: the nearest of the two", "Frame Shift Drive", "Increased FSD Range", 3,
+       {{"Elvira Martuuk", true}, {"Felicity Farseer", true}, {"Professor Palin", true},
+        {"Mel Brandon", false}, {"Colonel Bris Dekker", false}, {"Chloe Sedesi", false}}},
+      {"no grade: an engineer without ranks", "Unlock", "Kit Fowler", 0,
+       {{"Domino Green", true}, {"@Bartender", true}}},
+      {"a broker at any grade", "Chaff Launcher", "100% Refill, +2 Seconds Duration", 3,
+       {{"@Synthesis", true}}},
+  };
+  State s;
+  ASSERT_TRUE(ApplyLine(s, sampleLine("EngineerProgress.jsonl", 2)));
+  ApplyLine(s, R"({ "timestamp":"2024-05-01T10:00:00Z", "event":"FSDJump", "StarSystem":"Khun", "SystemAddress":1, "StarPos":[1,30,40] })");
+  ApplyLine(s, R"({ "timestamp":"2024-05-01T10:01:00Z", "event":"FSDJump", "StarSystem":"Deciat", "SystemAddress":2, "StarPos":[1,0,100] })");
+  ApplyLine(s, R"({ "timestamp":"2024-05-01T10:02:00Z", "event":"FSDJump", "StarSystem":"Home", "SystemAddress":3, "StarPos":[1,0,0] })");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, bool>> got;
+    for (const EngineerInfo& e : PinEngineers(s, c.type, c.blueprint, c.grade, 1)) got.push_back({e.Name, e.Usable});
+    EXPECT_EQ(got, c.want);
+  }
 }
 
 TEST(PinEngineers, BrokerAfterKnownDistances) {

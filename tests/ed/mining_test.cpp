@@ -108,6 +108,45 @@ TEST(Mining, LoadoutSetsTheCollectorController) {
   EXPECT_EQ(s.Collector.MaxActive, 0);
 }
 
+// Of several limpet controllers, the one whose collector figures are known times the
+// collectors: a collector controller before a multi-limpet one, the last of equals.
+TEST(Mining, OfSeveralControllersTheOneThatKnowsTheCollectorsDecides) {
+  // Modules as real loadouts list them.
+  const std::string collector54 = R"({ "Slot":"Slot05_Size5", "Item":"int_dronecontrol_collection_size5_class4", "On":true, "Priority":2, "Health":1.000000, "Value":341172 })";
+  const std::string collector52 = R"({ "Slot":"Slot06_Size5", "Item":"int_dronecontrol_collection_size5_class2", "On":true, "Priority":0, "Health":1.000000, "Value":97200 })";
+  const std::string mining33 = R"({ "Slot":"Slot05_Size3", "Item":"int_multidronecontrol_mining_size3_class3", "On":true, "Priority":0, "Health":1.000000, "Value":50000 })";
+  const std::string mining35 = R"({ "Slot":"Slot04_Size3", "Item":"int_multidronecontrol_mining_size3_class5", "On":true, "Priority":0, "Health":1.000000 })";
+  const std::string universal = R"({ "Slot":"Slot03_Size7", "Item":"int_multidronecontrol_universal_size7_class5", "On":true, "Priority":0, "Health":1.000000 })";
+  struct Case {
+    const char* name;
+    std::vector<std::string> modules;
+    const char* item;
+  };
+  const Case cases[] = {
+      {"a collector controller, then a mining multi-limpet one", {collector54, mining33},
+       "int_dronecontrol_collection_size5_class4"},
+      {"the same the other way round", {mining33, collector54}, "int_dronecontrol_collection_size5_class4"},
+      {"a collector controller before a universal one that knows its limit", {collector54, universal},
+       "int_dronecontrol_collection_size5_class4"},
+      {"two collector controllers: the last", {collector54, collector52},
+       "int_dronecontrol_collection_size5_class2"},
+      {"a universal one before a mining one that knows nothing", {universal, mining33},
+       "int_multidronecontrol_universal_size7_class5"},
+      {"two multi-limpet ones that know something: the last", {mining35, universal},
+       "int_multidronecontrol_universal_size7_class5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string modules;
+    for (const std::string& m : c.modules) modules += (modules.empty() ? "" : ", ") + m;
+    State s;
+    feed(s, {line("Loadout", 0, R"("Ship":"type6", "Modules":[ )" + modules + " ]")});
+    EXPECT_EQ(s.Collector.Item, c.item);
+    EXPECT_EQ(s.Collector.Life, controllerFor(c.item).Life);
+    EXPECT_EQ(s.Collector.MaxActive, controllerFor(c.item).MaxActive);
+  }
+}
+
 // Four collectors launched 10 s apart under a controller of 3 limpets and 510 s.
 TEST(Mining, CollectorTimersWithAKnownController) {
   struct Case {

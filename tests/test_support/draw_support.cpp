@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sstream>
 #include <vector>
 
 #include "base/utf.h"
 #include "gfx/face.h"
+#include "gfx/truetype.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -73,6 +75,36 @@ Color pixelAt(const Image& img, int x, int y) {
   }
   if (missing.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "drawn without a glyph: " << missing.str();
+}
+
+Rect textBox(const TextRun& run) {
+  double left = run.X;
+  if (run.Alignment == Align::Right) left -= run.Width;
+  if (run.Alignment == Align::Center) left -= run.Width / 2;
+  double top = 0, bottom = 0;
+  bool inked = false;
+  base::ForEachRune(run.Text, [&](char32_t r) {
+    const Font* font = run.Face;
+    int glyph = glyphIndex(*font, r);
+    if (glyph == 0 && fallbackOf(*font) != nullptr) {
+      font = fallbackOf(*font);
+      glyph = glyphIndex(*font, r);
+    }
+    // A letter no face has is drawn as a box over the capital H's ink.
+    if (glyph == 0) {
+      font = run.Face;
+      glyph = glyphIndex(*font, U'H');
+    }
+    const std::optional<GlyphBounds> b = glyphBounds(*font, glyph);
+    if (!b) return;
+    const double units = run.Size / unitsPerEm(*font);
+    const double glyphTop = run.Y - b->Y1 * units, glyphBottom = run.Y - b->Y0 * units;
+    top = inked ? std::min(top, glyphTop) : glyphTop;
+    bottom = inked ? std::max(bottom, glyphBottom) : glyphBottom;
+    inked = true;
+  });
+  if (!inked) return {left, run.Y, 0, 0};
+  return {left, top, run.Width, bottom - top};
 }
 
 void writePng(const Image& img, std::string_view name) {

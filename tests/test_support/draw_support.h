@@ -43,6 +43,11 @@ Color pixelAt(const Image& img, int x, int y);
 // the box of a letter no face has. The failure message names the texts and letters.
 ::testing::AssertionResult everyLetterHasAGlyph(const DrawLog& log, double s);
 
+// The box that a text run covers, in panel units: across, from its left end to its right as
+// drawn (Width, tracking included); down, from the top of its letters' ink to its bottom,
+// descenders included. A run without ink (empty, or only blanks) has an empty box.
+Rect textBox(const TextRun& run);
+
 // Writes img as <build>/test-output/<name>.png (straight alpha) for a person to look at.
 void writePng(const Image& img, std::string_view name);
 

@@ -269,8 +269,7 @@ TEST(Combat, KillRowsNewestFirst) {
   for (const gfx::TextRun& t : p.log.Texts) {
     if (t.Face == testFonts().CondS && t.Alignment == gfx::Align::Left) ships.push_back(t.Text);
   }
-  EXPECT_EQ(ships, (std::vector<std::string>{"Cobra Mk III", "Asp Explorer",
-                                             "Assaultsuitai class3", "Lightassaultsuitai class3"}));
+  EXPECT_EQ(ships, (std::vector<std::string>{"Cobra Mk III", "Asp Explorer", "Commando", "Scout"}));
   const gfx::TextRun* unknown = findText(p.log, "?");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->Ink, gfx::ColorAccentDim);
@@ -321,7 +320,8 @@ TEST(Combat, NewShipsByTheirNames) {
   }
 }
 
-// A real fight on foot: the game named every one of these kills by its own key.
+// A real fight on foot: the game named every one of these kills by its own key; each is
+// shown by the name the game gives its kind.
 TEST(Combat, KillsOnFootShowTheirNamesNotTheGamesKeys) {
   auto s = ed::NewState();
   // Up to the sixth kill, at 18:01:43.
@@ -332,10 +332,9 @@ TEST(Combat, KillsOnFootShowTheirNamesNotTheGamesKeys) {
   for (const gfx::TextRun& t : p.log.Texts) {
     if (t.Face == testFonts().CondS && t.Alignment == gfx::Align::Left) ships.push_back(t.Text);
   }
-  EXPECT_EQ(ships, (std::vector<std::string>{"Rangedsuitai class3", "Assaultsuitai class3",
-                                             "Closesuitai class3", "Lightassaultsuitai class3"}));
+  EXPECT_EQ(ships, (std::vector<std::string>{"Sharpshooter", "Commando", "Striker", "Scout"}));
   for (const std::string& text : textsOf(p.log)) EXPECT_FALSE(text.starts_with('$')) << text;
-  checkPicture(p.img, "vr-combat-on-foot", "49d884fef522103d");
+  checkPicture(p.img, "vr-combat-on-foot", "29268950b938f9b5");
 }
 
 // A large estimated gain stops short of the next rank and its sliver stays on the gauge;

@@ -83,7 +83,8 @@ TEST(EngineeringPanel, PinsAndShoppingList) {
     EXPECT_TRUE(drawnAs(*line, engineer.Text, f.HudM, 15, engineer.Ink, 0.6, kX, y + 50));
     y += 62;
   }
-  EXPECT_NE(findText(p.log, "ELVIRA MARTUUK  R3  ·  KHUN, LONG SIGHT BASE  ·  50 LY  (+2 MORE)"), nullptr);
+  EXPECT_NE(findText(p.log, "FELICITY FARSEER  R5  ·  DECIAT, FARSEER INC  ·  100 LY  (+2 MORE)"), nullptr)
+      << "of the engineers of grade 5, the one at rank 5";
   const gfx::TextRun* more = findText(p.log, "+ 2 MORE PINNED");
   ASSERT_NE(more, nullptr);
   EXPECT_TRUE(drawnAs(*more, more->Text, f.HudM, 16, gfx::ColorAccentDim, 1.2, kX, y + 18));
@@ -135,7 +136,7 @@ TEST(EngineeringPanel, PinsAndShoppingList) {
   const gfx::TextRun* rest = findText(p.log, "+ 6 MORE");
   ASSERT_NE(rest, nullptr);
   EXPECT_TRUE(drawnAs(*rest, rest->Text, f.HudM, 16, gfx::ColorAccentDim, 1.2, kX, y + 18));
-  checkPicture(p.img, "vr-engineering", "0f389ae9231b7069");
+  checkPicture(p.img, "vr-engineering", "d7a4b12f316f14c5");
 }
 
 TEST(EngineeringPanel, CountsHintBeforeTheLockerIsRead) {

@@ -186,6 +186,83 @@ TEST(MiningPanel, CollectorTimers) {
   }
 }
 
+// The collector row shows the timers whose texts fit over their bars, nearest to expiry
+// first, and counts the rest at its end in the style of the first left out.
+TEST(MiningPanel, TheCollectorRowShowsTheTimersThatFit) {
+  struct Case {
+    const char* name;
+    const char* controller;
+    int launches;  // one every 20 s from 17:38:00 on
+    int after;     // seconds after the last
+    std::size_t shown;
+    const char* first;  // the first timer's text
+    const char* more;   // the count at the end, or null
+    gfx::Color ink;
+    const char* png;
+  };
+  const Case cases[] = {
+      {"nine counting up share the row", "", 9, 11, 9, "OUT 2:51", nullptr, gfx::ColorAccentSoft, "9"},
+      {"nine, the last too wide for the room left", "", 9, 0, 8, "OUT 2:40", "+ 1 MORE", gfx::ColorAccentSoft,
+       "9-wide"},
+      {"ten counting up", "", 10, 11, 8, "OUT 3:11", "+ 2 MORE", gfx::ColorAccentSoft, "10"},
+      {"nineteen counting up", "", 19, 0, 8, "OUT 6:00", "+ 11 MORE", gfx::ColorAccentSoft, "19"},
+      {"nineteen with a known life and no limit", "int_multidronecontrol_mining_size3_class5", 19, 0, 12,
+       "9:00", "+ 7 MORE", gfx::ColorAccent, "19-known"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = ed::NewState();
+    loadout(*s, 200, c.controller);
+    realSession(*s);
+    for (int i = 0; i < c.launches; ++i) launchCollector(*s, 8 * 60 + 20 * i);
+    const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(8 * 60 + 20 * (c.launches - 1) + c.after)));
+    writePng(p.img, std::string("vr-mining-collectors-") + c.png);
+    const double f = kTop + 44;
+    std::vector<const gfx::TextRun*> row;
+    for (const gfx::TextRun& t : p.log.Texts) {
+      if (t.Y == f + 32) row.push_back(&t);
+    }
+    const std::size_t texts = c.shown + (c.more ? 1 : 0);
+    ASSERT_EQ(row.size(), texts);
+    EXPECT_EQ(shapesAt(p.log, gfx::ShapeKind::Fill, f).size(), 2 * c.shown);
+    EXPECT_EQ(row.front()->Text, c.first);
+    double right = kX;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      const gfx::TextRun& t = *row[j];
+      const double left = t.Alignment == Align::Right ? t.X - t.Width : t.X;
+      EXPECT_GE(left, right) << "\"" << t.Text << "\" overlaps the text before it";
+      right = left + t.Width;
+      EXPECT_EQ(t.Face, testFonts().CondS);
+      EXPECT_EQ(t.Size, 22);
+      EXPECT_EQ(t.Ink, c.ink) << t.Text;
+    }
+    EXPECT_LE(right, kX + kW) << "the row ends inside the content";
+    if (c.more) {
+      EXPECT_TRUE(drawnAs(*row.back(), c.more, testFonts().CondS, 22, c.ink, 0, kX + kW, f + 32, Align::Right));
+    }
+  }
+}
+
+// A ship of a real loadout with both a collector controller and a mining multi-limpet
+// controller: the collector controller's life and limit time the collectors.
+TEST(MiningPanel, TheCollectorControllerTimesTheCollectorsBesideAMultiLimpetOne) {
+  auto s = ed::NewState();
+  feed(*s, 0, "Loadout",
+       R"("Ship":"type6", "ShipID":1, "ShipName":"", "ShipIdent":"", "CargoCapacity":64, "Modules":[ )"
+       R"({ "Slot":"Slot05_Size5", "Item":"int_dronecontrol_collection_size5_class4", "On":true, "Priority":2, "Health":1.000000, "Value":341172 }, )"
+       R"({ "Slot":"Slot05_Size3", "Item":"int_multidronecontrol_mining_size3_class3", "On":true, "Priority":0, "Health":1.000000, "Value":50000 } ])");
+  realSession(*s);
+  for (int i = 0; i < 6; ++i) launchCollector(*s, 8 * 60 + 30 * i);
+  const DrawnPanel p = drawPanel(kPanelMining, *s, panelOptions(at(8 * 60 + 150)));
+  const double f = kTop + 44;
+  std::vector<std::string> row;
+  for (const gfx::TextRun& t : p.log.Texts) {
+    if (t.Y == f + 32) row.push_back(t.Text);
+  }
+  // 420 s each, three at once: the three newest, launched 60, 30 and 0 s before.
+  EXPECT_EQ(row, (std::vector<std::string>{"6:00", "6:30", "7:00"}));
+}
+
 TEST(MiningPanel, Mmss) {
   struct Case {
     base::Duration d;

@@ -451,14 +451,30 @@ TEST(MissionsPanel, Cards) {
   // Then by expiry: the courier with a destination, the one without (only the time left),
   // and the one without an expiry, whose line is empty.
   EXPECT_NE(findText(p.log, "TO CHARGAFF INSTALLATION  ·  CHAKPA  ·  3H 05M"), nullptr);
-  const gfx::TextRun* bare = findText(p.log, "  ·  1D 6H");
+  const gfx::TextRun* bare = findText(p.log, "1D 6H");
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->Y, 62 + 2 * 58 + 47);
   const gfx::TextRun* empty = textAt(p.log, bare->X, 62 + 3 * 58 + 47);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->Text, "");
   EXPECT_EQ(findText(p.log, "+ 1 MORE"), nullptr);
-  checkPicture(p.img, "vr-missions-cards", "5ff4cbd09d745aea");
+  checkPicture(p.img, "vr-missions-cards", "d8d402cc69d48440");
+}
+
+// A real mission on foot that names no station and no system: its line starts with the
+// time left, red under two hours.
+TEST(MissionsPanel, AMissionWithoutADestinationStartsWithTheTimeLeft) {
+  auto s = ed::NewState();
+  const std::string accepted = ed::journalFileLine("Journal.2023-05-12T095534.01.log", 448);
+  ASSERT_NE(accepted.find("Pull the Encrypted Memory Chip from wreckage"), std::string::npos);
+  ASSERT_TRUE(ed::ApplyLine(*s, accepted));
+  const DrawnPanel p = drawPanel(kPanelMissions, *s, panelOptions(*base::ParseRfc3339("2023-05-12T13:26:00Z")));
+  const gfx::TextRun* title = findText(p.log, "Pull the Encrypted Memory Chip from wreckage");
+  ASSERT_NE(title, nullptr);
+  const gfx::TextRun* line = textAt(p.log, title->X, title->Y + 24);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Text, "1H 41M");
+  EXPECT_EQ(line->Ink, gfx::ColorRed);
 }
 
 TEST(MissionsPanel, NothingToShow) {

@@ -73,6 +73,16 @@ TEST(PinText, EngineerLine) {
         engineer("Felicity Farseer", "Unlocked", 5, "Deciat", "Farseer Inc", 100),
         engineer("Mel Brandon", "Known", 0, "Luchtaine", "The Brig", -1)},
        "ELVIRA MARTUUK  R3  ·  KHUN, LONG SIGHT BASE  ·  50 LY  (+2 MORE)", gfx::ColorBlue},
+      {"unlocked below the pin's grade: the rank reached, dimmed",
+       {[] {
+         ed::EngineerInfo e = engineer("Felicity Farseer", "Unlocked", 4, "Deciat", "Farseer Inc", 100);
+         e.Usable = false;
+         return e;
+       }()},
+       "FELICITY FARSEER  R4  ·  DECIAT, FARSEER INC  ·  100 LY", gfx::ColorAccentDim},
+      {"an engineer without ranks shows none",
+       {engineer("Domino Green", "Unlocked", 0, "Orishis", "The Jackrabbit", 20)},
+       "DOMINO GREEN  ·  ORISHIS, THE JACKRABBIT  ·  20 LY", gfx::ColorBlue},
       {"a distance that is not a number is left out",
        {engineer("Liz Ryder", "Unlocked", 3, "Eurybia", "Demolition Unlimited",
                  std::numeric_limits<double>::quiet_NaN())},
@@ -103,10 +113,13 @@ TEST(PinText, PinEngineerLineFromTheJournal) {
   };
   const Case cases[] = {
       {"the nearest usable engineer first",
+       {"Frame Shift Drive", "Increased FSD Range", 3, 1},
+       "ELVIRA MARTUUK  R3  ·  KHUN, LONG SIGHT BASE  ·  50 LY  (+5 MORE)", gfx::ColorBlue},
+      {"of a grade above the nearest one's rank, the one who can make it",
        {"Frame Shift Drive", "Increased FSD Range", 5, 1},
-       "ELVIRA MARTUUK  R3  ·  KHUN, LONG SIGHT BASE  ·  50 LY  (+2 MORE)", gfx::ColorBlue},
-      {"an unlock granted by a usable engineer and the bartender",
-       {"Unlock", "Kit Fowler", 0, 1}, "DOMINO GREEN  R0  ·  ORISHIS, THE JACKRABBIT  (+1 MORE)",
+       "FELICITY FARSEER  R5  ·  DECIAT, FARSEER INC  ·  100 LY  (+2 MORE)", gfx::ColorBlue},
+      {"an unlock granted by a usable engineer without ranks and the bartender",
+       {"Unlock", "Kit Fowler", 0, 1}, "DOMINO GREEN  ·  ORISHIS, THE JACKRABBIT  (+1 MORE)",
        gfx::ColorBlue},
       {"a row that no longer exists", {"Frame Shift Drive", "Increased FSD Range", 6, 1},
        "NO ENGINEER NEEDED", gfx::ColorAccentDim},
