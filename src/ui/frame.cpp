@@ -128,7 +128,8 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   return c;
 }
 
-PanelReads VRPanelReads(int kind, int context, const ed::State& s, base::Time now) {
+PanelReads VRPanelReads(int kind, int context, const ed::State& s, const VROptions& o) {
+  const base::Time now = o.Now;
   // Every frame reads the settings' opacity; the empty rule (vrPanelEmpty) reads what the
   // panel's own drawing reads.
   constexpr PanelReads frame{.Settings = true};
@@ -144,7 +145,7 @@ PanelReads VRPanelReads(int kind, int context, const ed::State& s, base::Time no
     case kPanelCarrier: return frame | vrCarrierReads(s, now);
     case kPanelColony: return frame | vrColonyReads(s, now);
     case kPanelMining: return frame | vrMiningReads(s, now);
-    case kPanelEngineering: return frame | kEngineeringReads;
+    case kPanelEngineering: return frame | vrEngineeringReads(o.Pins);
     default: return {};
   }
 }

@@ -18,7 +18,8 @@ constexpr std::optional<base::Time> Earlier(std::optional<base::Time> a, std::op
 }
 
 struct PanelReads {
-  bool Game = false;      // the State but its status snapshot: journal lines and the other snapshots
+  bool Game = false;      // the State but its status snapshot and the on-foot inventory
+  bool Inventory = false;  // the on-foot inventory: the ship locker and the backpack
   bool Fuel = false;      // only the fuel in the main tank (ed::Fuel: the snapshot's while it is recent)
   bool Flags = false;     // only the status snapshot's flags
   bool Body = false;      // only the name of the body the status snapshot is at
@@ -35,7 +36,7 @@ struct PanelReads {
 
   // What either of two drawings reads.
   constexpr PanelReads operator|(const PanelReads& o) const {
-    return {Game || o.Game,         Fuel || o.Fuel,         Flags || o.Flags, Body || o.Body,
+    return {Game || o.Game,         Inventory || o.Inventory, Fuel || o.Fuel,         Flags || o.Flags, Body || o.Body,
             OnBody || o.OnBody,     Position || o.Position, Settings || o.Settings,
             Lookups || o.Lookups,   Pins || o.Pins,         Context || o.Context,
             Earlier(ClockChange, o.ClockChange)};

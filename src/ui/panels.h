@@ -76,10 +76,10 @@ struct VROptions {
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o);
 
-// What RenderVRPanel reads to draw the kind with the context from the State at now: a
-// picture drawn again from the same of these, before the clock turns it, is the same
-// picture. Caller holds Mu.
-PanelReads VRPanelReads(int kind, int context, const ed::State& s, base::Time now);
+// What RenderVRPanel reads to draw the kind with the context from the State and the
+// options: a picture drawn again from the same of these, before the clock turns it, is
+// the same picture. Caller holds Mu.
+PanelReads VRPanelReads(int kind, int context, const ed::State& s, const VROptions& o);
 
 // The context the automatic panel follows now: trade when docked, combat under fire or
 // with a recent target, else exploration.

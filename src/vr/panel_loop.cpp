@@ -238,6 +238,7 @@ PanelLoop::passDrawing PanelLoop::drawPanels(const settingsSnapshot& snap, const
   const ed::Status& status = a_.st.Status;
   const passInputs inputs{
       .game = ed::GameRevision(a_.st),
+      .inventory = a_.st.InventoryVersion,
       .fuel = ed::Fuel(a_.st),
       .flags = status.Flags,
       .body = status.Body,
@@ -254,7 +255,7 @@ PanelLoop::passDrawing PanelLoop::drawPanels(const settingsSnapshot& snap, const
   for (int m = 0; m < ui::kPanelScreen; ++m) {
     if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
     lastDraw& last = draws_[static_cast<std::size_t>(m)];
-    const ui::PanelReads reads = ui::VRPanelReads(m, pass.context.drawn, a_.st, now);
+    const ui::PanelReads reads = ui::VRPanelReads(m, pass.context.drawn, a_.st, options.options);
     drawKey from = drawKeyFor(reads, inputs);
     if (drawAgain(last.from, from, now)) {
       std::optional<gfx::Image> picture = parts_.render(m, a_.st, pass.context.drawn, a_.fonts, options.options);

@@ -111,6 +111,7 @@ std::int64_t stepsOf(base::Time t, std::chrono::milliseconds step) {
 drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
   drawKey k;
   if (reads.Game) k.game = in.game;
+  if (reads.Inventory) k.inventory = in.inventory;
   if (reads.Fuel) k.fuel = in.fuel;
   if (reads.Flags) k.flags = in.flags;
   if (reads.Body) k.body = in.body;

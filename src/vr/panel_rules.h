@@ -92,6 +92,7 @@ struct bodyPosition {
 // the status snapshot that a panel reads alone.
 struct passInputs {
   std::uint64_t game = 0;      // ed::GameRevision of the State
+  std::uint64_t inventory = 0;  // InventoryVersion of the State
   double fuel = 0;             // ed::Fuel of the State
   std::uint32_t flags = 0;     // the status snapshot's flags
   std::string_view body;       // the status snapshot's body name
@@ -109,6 +110,7 @@ struct passInputs {
 // The part of a pass's inputs that a panel reading reads is drawn from (the rest zero).
 struct drawKey {
   std::uint64_t game = 0;
+  std::uint64_t inventory = 0;
   double fuel = 0;
   std::uint32_t flags = 0;
   std::string body;

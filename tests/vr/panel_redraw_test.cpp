@@ -26,6 +26,26 @@ std::set<std::string> keysOf(const std::vector<std::pair<int, int>>& renders) {
 TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
   const std::set<std::string> every = {"strip",    "auto",    "survey", "bio",    "combat", "trade",
                                        "route",    "missions", "carrier", "colony", "mining", "engineering"};
+  std::set<std::string> everyButEngineering = every;
+  everyButEngineering.erase("engineering");  // with nothing pinned it reads nothing of the State
+  const std::string shipLocker =
+      R"({ "timestamp":"2025-06-15T15:05:00Z", "event":"ShipLocker", "Items":[ { "Name":"personaldocuments", )"
+      R"("OwnerID":0, "Count":1 } ], "Components":[ { "Name":"graphene", "OwnerID":0, "Count":4 } ], )"
+      R"("Consumables":[], "Data":[] })";
+  auto pinABlueprint = [&] {
+    {
+      std::lock_guard lock(application->mu);
+      application->pins = std::make_shared<const std::vector<ed::Pin>>(
+          std::vector<ed::Pin>{{.Type = "FSD", .Name = "Increased FSD Range", .Grade = 5, .Rolls = 1}});
+    }
+    ++application->pinsRev;
+    tickAfter(1s);
+    renders.clear();
+  };
+  auto apply = [&](const std::string& line) {
+    std::lock_guard lock(state->Mu);
+    ASSERT_TRUE(ed::ApplyLine(*state, line));
+  };
   // The loop's clock stands at 15:06:40; the pass after the change comes 5 s later.
   auto missionUntil = [](const char* expiry) {
     return std::string(R"({ "timestamp":"2025-06-15T15:00:00Z", "event":"MissionAccepted", "Faction":"Frontier", )"
@@ -69,7 +89,16 @@ TEST_F(PanelLoopTest, APassDrawsAgainOnlyThePanelsThatReadWhatChanged) {
          before(sampleStarted);
          status(R"({ "timestamp":"2025-06-15T15:06:40Z", "Latitude":12.5, "Longitude":-3.25 })");
        }, {"auto", "bio"}},
-      {"a journal line", [&] { newVersion(); }, every},
+      {"a journal line", [&] { newVersion(); }, everyButEngineering},
+      {"a journal line, with a blueprint pinned", [&] {
+         pinABlueprint();
+         newVersion();
+       }, every},
+      {"the ship locker, with a blueprint pinned", [&] {
+         pinABlueprint();
+         apply(shipLocker);
+       }, {"engineering"}},
+      {"the ship locker, with nothing pinned", [&] { apply(shipLocker); }, {}},
       {"a settings change", [&] { changeSettings([](Config& c) { c.BgAlpha = 0.7; }); }, every},
       {"a lookup's answer", [&] { ++application->trev; }, {"trade", "route"}},
       {"the pins", [&] { ++application->pinsRev; }, {"engineering"}},
