@@ -91,6 +91,7 @@ bool ApplyShipLocker(State& s, std::string_view content) {
   s.locker = std::move(counts);
   s.lockerKnown = true;
   ++s.Version;
+  ++s.InventoryVersion;
   return true;
 }
 
@@ -99,6 +100,7 @@ bool ApplyBackpack(State& s, std::string_view content) {
   if (!readLocker(content, &counts)) return false;
   s.backpack = std::move(counts);
   ++s.Version;
+  ++s.InventoryVersion;
   return true;
 }
 
@@ -111,6 +113,7 @@ bool holdLockerLine(State& s, lockerBatch& batch, std::string_view name, std::st
     (locker ? batch.locker : batch.backpack) = line;
     if (locker) s.lockerKnown = true;
     ++s.Version;
+    ++s.InventoryVersion;
   }
   return true;
 }

@@ -109,17 +109,18 @@ struct State : commanderPart {
   std::unique_ptr<ed::Market> Market;   // the last market snapshot
   textMap<Vec3> sysPos;                 // galactic position of every system named with one
   uint64_t Version = 0;                 // rises on every applied line and significant snapshot
-  uint64_t StatusCount = 0;             // rises on every status snapshot taken, significant or not
   uint64_t StatusVersion = 0;           // the rises of Version that status snapshots gave
+  uint64_t InventoryVersion = 0;        // the rises of Version that the ship locker and backpack gave
 
   commanderID commander;                // who the current part belongs to; empty until named
   // The parts of the other commanders named in the folder, set aside until they play again.
   std::vector<std::pair<commanderID, commanderPart>> others;
 };
 
-// Rises on every change of the State but those of its status snapshot: every rise of
-// Version that no status snapshot gave. Caller holds Mu.
-inline uint64_t GameRevision(const State& s) { return s.Version - s.StatusVersion; }
+// Rises on every change of the State but those of its status snapshot and of the on-foot
+// inventory (ship locker and backpack): every rise of Version that neither gave. Caller
+// holds Mu.
+inline uint64_t GameRevision(const State& s) { return s.Version - s.StatusVersion - s.InventoryVersion; }
 
 // A new, empty State (every map empty, every pointer absent, every number zero).
 std::unique_ptr<State> NewState();

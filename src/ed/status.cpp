@@ -68,7 +68,6 @@ bool ApplyStatus(State& s, std::string_view content) {
   if (!st) return false;
   bool changed = matters(s, s.Status, *st);
   s.Status = std::move(*st);
-  ++s.StatusCount;
   if (changed) {
     ++s.Version;
     ++s.StatusVersion;

@@ -30,8 +30,7 @@ struct Status {
 };
 
 // Takes a "Status.json" text (that passed the watcher's brace check); true when
-// something that matters changed, which also raises Version. Every snapshot taken raises
-// StatusCount. Caller holds Mu.
+// something that matters changed, which also raises Version. Caller holds Mu.
 bool ApplyStatus(State& s, std::string_view content);
 
 }  // namespace ostrevane::ed

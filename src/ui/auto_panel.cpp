@@ -9,12 +9,12 @@
 
 namespace ostrevane::ui {
 
-PanelReads vrMainReads(int context, const ed::State& s) {
+PanelReads vrMainReads(int context, const ed::State& s, base::Time now) {
   PanelReads reads{.Context = true};
   switch (context) {
-    case kContextCombat: return reads | vrCombatReads(s);
+    case kContextCombat: return reads | vrCombatReads(s, now);
     case kContextTrade: return reads | kTradeReads;
-    default: return reads | kSurveyReads | kBioReads;  // vrExplore, which also asks VRSampling
+    default: return reads | kSurveyReads | vrSamplingReads(s);  // vrExplore chooses by VRSampling
   }
 }
 

@@ -16,7 +16,7 @@ namespace ostrevane::ui {
 
 // What the AUTO panel reads drawn with the context: the view of that context, and the
 // context itself with whether the player chose it (the tab's note).
-PanelReads vrMainReads(int context, const ed::State& s);
+PanelReads vrMainReads(int context, const ed::State& s, base::Time now);
 
 // The 760 × 470 AUTO panel drawn with the context (1 exploration, 2 combat, 3 trade).
 // Caller holds Mu.

@@ -87,6 +87,12 @@ void drawGenus(gfx::Canvas& c, const ed::GenusValue& g, gfx::Rect r, double a) {
 
 }  // namespace
 
+PanelReads vrSamplingReads(const ed::State& s) {
+  return {.Game = true, .OnBody = VRSampleOpen(s), .Position = VRSampling(s)};
+}
+
+PanelReads vrBioReads(const ed::State& s) { return vrSamplingReads(s) | PanelReads{.Body = true}; }
+
 void vrBio(gfx::Canvas& c, const ed::State& s, gfx::Rect r) {
   if (!s.Bio) return;
   const ed::Bio& bio = *s.Bio;

@@ -10,8 +10,11 @@
 
 namespace ostrevane::ui {
 
-// Both views read the status snapshot: the sample distance its position, the body its body name.
-inline constexpr PanelReads kBioReads{.Game = true, .Status = true};
+// Of the status snapshot both views read the body, and whether it gives a position, while a
+// sample is open (the sampling view is chosen by it); the sampling view the position itself.
+PanelReads vrBioReads(const ed::State& s);
+// What the sampling view and its choice read: the part of vrBioReads without the body.
+PanelReads vrSamplingReads(const ed::State& s);
 
 // The sampling view: the organism, its three samples and the distance from the last sample
 // point. Drawn while VRSampling holds. Caller holds Mu (as for the two below).

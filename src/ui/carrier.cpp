@@ -118,8 +118,13 @@ std::int64_t minutesUntil(base::Time departure, base::Time now) {
   return whole.count() + (d > whole ? 1 : 0);
 }
 
-PanelReads vrCarrierReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ClockWhile(s.Carrier != nullptr)};
+PanelReads vrCarrierReads(const ed::State& s, base::Time now) {
+  PanelReads reads{.Game = true};
+  if (!s.Carrier || !ed::Jumping(*s.Carrier, now)) return reads;
+  const base::Time departure = s.Carrier->Departure;
+  reads.ClockChange = departure.After(now) ? NextTurn(now, departure, std::chrono::minutes(1))
+                                           : departure.Add(ed::kCarrierJumpLength);
+  return reads;
 }
 
 }  // namespace ostrevane::ui

@@ -10,8 +10,9 @@
 
 namespace ostrevane::ui {
 
-// A booked jump counts down: the clock is read while there is a carrier.
-PanelReads vrCarrierReads(const ed::State& s);
+// A booked jump counts down in whole minutes, then reads "JUMPING" until it is over: the
+// clock turns the picture only while a jump is booked.
+PanelReads vrCarrierReads(const ed::State& s, base::Time now);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrCarrier(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -117,8 +117,22 @@ std::int64_t tripsFor(std::int64_t tons, std::int64_t cap) {
   return tons / cap + (tons % cap != 0 ? 1 : 0);
 }
 
-PanelReads vrColonyReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ClockWhile(ed::ActiveSite(s) != nullptr)};
+PanelReads vrColonyReads(const ed::State& s, base::Time now) {
+  PanelReads reads{.Game = true};
+  const ed::Site* site = ed::ActiveSite(s);
+  if (!site || !site->Known) return reads;
+  // Where ageText2 turns: "JUST NOW" for two minutes, whole minutes up to an hour, whole
+  // hours up to two days, then the date, which stays.
+  const base::Time then = site->Snapshot;
+  const base::Duration age = now.Sub(then);
+  if (age < std::chrono::seconds(120)) {
+    reads.ClockChange = then.Add(std::chrono::seconds(120));
+  } else if (age < std::chrono::hours(1)) {
+    reads.ClockChange = NextTurn(now, then, std::chrono::minutes(1));
+  } else if (age < std::chrono::hours(48)) {
+    reads.ClockChange = NextTurn(now, then, std::chrono::hours(1));
+  }
+  return reads;
 }
 
 }  // namespace ostrevane::ui

@@ -18,8 +18,9 @@ struct Site;
 
 namespace ostrevane::ui {
 
-// The age of the site's figures grows: the clock is read while a site is supplied.
-PanelReads vrColonyReads(const ed::State& s);
+// The age of the site's figures grows in whole minutes, then hours, until it becomes a date:
+// the clock turns the picture only while the age of a known site shows.
+PanelReads vrColonyReads(const ed::State& s, base::Time now);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrColony(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -198,8 +198,13 @@ void vrCombat(gfx::Canvas& c, const ed::State& s, std::string_view note, base::T
   }
 }
 
-PanelReads vrCombatReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ClockWhile(!s.missions.empty())};
+PanelReads vrCombatReads(const ed::State& s, base::Time now) {
+  std::optional<base::Time> next;
+  for (const auto& [id, m] : s.missions) {
+    // A mission leaves its stack just after its expiry.
+    if (m->Massacre && !m->Done && !m->Expiry.IsZero() && !m->Expiry.Before(now)) next = Earlier(next, m->Expiry);
+  }
+  return {.Game = true, .ClockChange = next};
 }
 
 }  // namespace ostrevane::ui

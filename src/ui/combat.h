@@ -24,9 +24,9 @@ struct XPVerdict {
 // scanned): full, half, little or no progress.
 XPVerdict xpVerdict(std::int64_t mine, std::int64_t theirs);
 
-// The massacre stacks leave out missions that expired by now: the clock is read while
-// there are missions.
-PanelReads vrCombatReads(const ed::State& s);
+// The massacre stacks leave out missions that expired by now: the clock turns the picture
+// where the next massacre mission expires.
+PanelReads vrCombatReads(const ed::State& s, base::Time now);
 
 // Draws the combat panel into the content rectangle r, with note on the tab; stacks are
 // taken as of now. Caller holds Mu.

@@ -74,6 +74,11 @@ void drawNeed(gfx::Canvas& c, const ed::Need& n, double x, double y, double w) {
 
 }  // namespace
 
+PanelReads vrEngineeringReads(std::span<const ed::Pin> pins) {
+  if (pins.empty()) return {.Pins = true};
+  return {.Game = true, .Inventory = true, .Pins = true};
+}
+
 void vrEngineering(gfx::Canvas& c, const ed::State& s, std::span<const ed::Pin> pins,
                    gfx::Rect area) {
   if (pins.empty()) {

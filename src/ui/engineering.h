@@ -16,7 +16,9 @@ struct Pin;
 
 namespace ostrevane::ui {
 
-inline constexpr PanelReads kEngineeringReads{.Game = true, .Pins = true};
+// Without pins the panel only says so; the pins' shopping list counts what the ship locker
+// and the backpack hold beside the materials.
+PanelReads vrEngineeringReads(std::span<const ed::Pin> pins);
 
 // Draws the panel into the frame's content rectangle. Caller holds State's mutex.
 void vrEngineering(gfx::Canvas& c, const ed::State& s, std::span<const ed::Pin> pins,

@@ -128,23 +128,24 @@ std::optional<gfx::Canvas> vrRender(int kind, ed::State& s, int context, const g
   return c;
 }
 
-PanelReads VRPanelReads(int kind, int context, const ed::State& s) {
+PanelReads VRPanelReads(int kind, int context, const ed::State& s, const VROptions& o) {
+  const base::Time now = o.Now;
   // Every frame reads the settings' opacity; the empty rule (vrPanelEmpty) reads what the
   // panel's own drawing reads.
   constexpr PanelReads frame{.Settings = true};
   switch (kind) {
     case kPanelStrip: return frame | kStripReads;
-    case kPanelAuto: return frame | vrMainReads(context, s);
+    case kPanelAuto: return frame | vrMainReads(context, s, now);
     case kPanelSurvey: return frame | kSurveyReads;
-    case kPanelBio: return frame | kBioReads;
-    case kPanelCombat: return frame | vrCombatReads(s);
+    case kPanelBio: return frame | vrBioReads(s);
+    case kPanelCombat: return frame | vrCombatReads(s, now);
     case kPanelTrade: return frame | kTradeReads;
     case kPanelRoute: return frame | kRouteReads;
-    case kPanelMissions: return frame | vrMissionsReads(s);
-    case kPanelCarrier: return frame | vrCarrierReads(s);
-    case kPanelColony: return frame | vrColonyReads(s);
-    case kPanelMining: return frame | vrMiningReads(s);
-    case kPanelEngineering: return frame | kEngineeringReads;
+    case kPanelMissions: return frame | vrMissionsReads(s, now);
+    case kPanelCarrier: return frame | vrCarrierReads(s, now);
+    case kPanelColony: return frame | vrColonyReads(s, now);
+    case kPanelMining: return frame | vrMiningReads(s, now);
+    case kPanelEngineering: return frame | vrEngineeringReads(o.Pins);
     default: return {};
   }
 }

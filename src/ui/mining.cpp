@@ -177,8 +177,13 @@ std::string mmss(base::Duration d) {
          base::FormatInt(std::int64_t(rest));
 }
 
-PanelReads vrMiningReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ClockWhile(s.Mining != nullptr, std::chrono::milliseconds(500))};
+PanelReads vrMiningReads(const ed::State& s, base::Time now) {
+  PanelReads reads{.Game = true};
+  if (!ed::MiningActive(s, now)) return reads;
+  // A launch that has expired is forgotten when the collectors are next drawn.
+  const bool collecting = !s.Mining->launches.empty();
+  reads.ClockChange = collecting ? now : s.Mining->Last.Add(ed::kMiningSessionGap);
+  return reads;
 }
 
 }  // namespace ostrevane::ui

@@ -12,10 +12,9 @@
 
 namespace ostrevane::ui {
 
-// The session ends a while after its last event and the collectors' timers count down,
-// rounded to the nearest second (so they change at half seconds): the clock is read while
-// there is a mining session.
-PanelReads vrMiningReads(const ed::State& s);
+// While a collector is at work its timer and bar run on, so the clock may turn the picture
+// at any pass; otherwise only where the session ends, 45 minutes after its last event.
+PanelReads vrMiningReads(const ed::State& s, base::Time now);
 
 // Draws the panel into the frame's content rectangle as of now. Asking for the collectors
 // makes the session forget expired launches, so the state is changed: caller holds its mutex.

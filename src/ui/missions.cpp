@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -210,8 +211,15 @@ std::string untilText(base::Time expiry, base::Time now) {
   return base::FormatInt(hours / 24) + "D " + base::FormatInt(hours % 24) + "H";
 }
 
-PanelReads vrMissionsReads(const ed::State& s) {
-  return {.Game = true, .ClockStep = ClockWhile(!s.missions.empty())};
+PanelReads vrMissionsReads(const ed::State& s, base::Time now) {
+  std::optional<base::Time> next;
+  for (const auto& [id, m] : s.missions) {
+    if (m->Done || m->Expiry.IsZero() || m->Expiry.Before(now)) continue;  // nothing timed shows
+    const base::Duration unit = m->Expiry.Sub(now) < std::chrono::hours(24) ? base::Duration(std::chrono::minutes(1))
+                                                                            : base::Duration(std::chrono::hours(1));
+    next = Earlier(next, NextTurn(now, m->Expiry, unit));
+  }
+  return {.Game = true, .ClockChange = next};
 }
 
 }  // namespace ostrevane::ui

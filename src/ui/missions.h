@@ -16,8 +16,9 @@ struct Mission;
 
 namespace ostrevane::ui {
 
-// The time left of each mission counts down: the clock is read while there are missions.
-PanelReads vrMissionsReads(const ed::State& s);
+// The time left of each mission not done counts down in whole minutes under a day (where it
+// also turns red and then expires), else in whole hours, from the mission's own expiry.
+PanelReads vrMissionsReads(const ed::State& s, base::Time now);
 
 // Draws the panel into the frame's content rectangle as of now. Caller holds State's mutex.
 void vrMissions(gfx::Canvas& c, const ed::State& s, base::Time now, gfx::Rect area);

@@ -27,8 +27,8 @@ bool VRInMap(const ed::State& s) {
   return focus == 6 || focus == 7 || focus == 8 || focus == 11;
 }
 
-bool VRSampling(const ed::State& s) {
-  return s.Bio && s.Bio->Samples < 3 && s.Status.HasLatLon;
-}
+bool VRSampleOpen(const ed::State& s) { return s.Bio && s.Bio->Samples < 3; }
+
+bool VRSampling(const ed::State& s) { return VRSampleOpen(s) && s.Status.HasLatLon; }
 
 }  // namespace ostrevane::ui

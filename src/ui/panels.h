@@ -76,9 +76,10 @@ struct VROptions {
 std::optional<gfx::Image> RenderVRPanel(int kind, ed::State& s, int context, const gfx::Fonts& fonts,
                                    const VROptions& o);
 
-// What RenderVRPanel reads to draw the kind with the context from the State: a picture
-// drawn again from the same of these is the same picture. Caller holds Mu.
-PanelReads VRPanelReads(int kind, int context, const ed::State& s);
+// What RenderVRPanel reads to draw the kind with the context from the State and the
+// options: a picture drawn again from the same of these, before the clock turns it, is
+// the same picture. Caller holds Mu.
+PanelReads VRPanelReads(int kind, int context, const ed::State& s, const VROptions& o);
 
 // The context the automatic panel follows now: trade when docked, combat under fire or
 // with a recent target, else exploration.
@@ -87,7 +88,9 @@ int VRAutoContext(const ed::State& s, base::Time now);
 // The game shows one of its map views.
 bool VRInMap(const ed::State& s);
 
-// An exobiology sample is being taken: fewer than three samples and a position on a body.
+// An organism is being sampled: fewer than three samples of it.
+bool VRSampleOpen(const ed::State& s);
+// An exobiology sample is being taken: an organism being sampled and a position on a body.
 bool VRSampling(const ed::State& s);
 
 }  // namespace ostrevane::ui

@@ -78,7 +78,6 @@ struct panelRT {
   std::shared_ptr<Overlay> ov;           // while connected; written by the panel loop under mu
   gpuTex tex;                            // panel loop only: the texture-path texture
   std::shared_ptr<const gfx::Image> uploaded;  // panel loop only: the last upload; none since connecting
-  std::uint64_t hash = 0;                // panel loop only, every-pass mode: FNV-1a 64 of the last upload
   std::optional<steadyTime> lastUp;      // panel loop only: the last upload
   bool dirty = false;                    // panel loop only: an upload is pending
   bool shown = false;                    // mu: the overlay is meant to be visible

@@ -173,7 +173,6 @@ void PanelLoop::disconnect(const std::string& text) {
       rec.ov.reset();
       rec.shown = false;
       rec.uploaded.reset();
-      rec.hash = 0;
       rec.dirty = false;
     }
   }
@@ -215,156 +214,165 @@ renderKey PanelLoop::keyOf(const settingsSnapshot& snap, const loopTime& now) co
 }
 
 void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now) {
-  // Every panel before the screen panel is drawn; the screen panel's picture comes from capture.
-  static_assert(ui::kPanelScreen == ui::kPanelCount - 1, "the screen panel must be the catalogue's last entry");
-  const bool everyPass = parts_.mode == passMode::everyPass;
-  renderOptions options = a_.opts(now.wall);
-  std::array<std::shared_ptr<const gfx::Image>, ui::kPanelScreen> pictures;
-  passContext context;
-  bool inMap = false;
-  int drawn = 0;
-
+  const renderOptions options = a_.opts(now.wall);
   const steadyTime drawStart = parts_.clock().steady;
-  {
-    std::lock_guard drawing(drawMu);
-    std::lock_guard state(a_.st.Mu);
-    context = choosePassContext(snap.manual, ui::VRAutoContext(a_.st, now.wall), ui::VRSampling(a_.st), snap.cfg);
-    inMap = snap.cfg.HideInMaps && ui::VRInMap(a_.st);
-    const passInputs inputs{
-        .game = ed::GameRevision(a_.st),
-        .status = a_.st.StatusCount,
-        .fuel = ed::Fuel(a_.st),
-        .flags = a_.st.Status.Flags,
-        .settings = snap.rev,
-        .lookups = key.trev,
-        .asking = options.options.Trade || options.options.Spansh,
-        .pins = key.pinsRev,
-        .now = now.wall,
-        .context = context.drawn,
-        .manual = options.options.Manual,
-    };
-    for (int m = 0; m < ui::kPanelScreen; ++m) {
-      if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
-      lastDraw& last = draws_[static_cast<std::size_t>(m)];
-      const drawKey drawnFrom = drawKeyFor(ui::VRPanelReads(m, context.drawn, a_.st), inputs);
-      if (everyPass || last.key != drawnFrom) {
-        std::optional<gfx::Image> picture = parts_.render(m, a_.st, context.drawn, a_.fonts, options.options);
-        // The same pixels keep the last picture, so that it needs no further comparing.
-        if (!picture) {
-          last.img = nullptr;
-        } else if (everyPass || !last.img || !samePicture(*last.img, *picture)) {
-          last.img = std::make_shared<const gfx::Image>(std::move(*picture));
-        }
-        last.key = drawnFrom;
-        ++drawn;
-      }
-      pictures[m] = last.img;
-    }
-  }
+  const passDrawing pass = drawPanels(snap, key, options, now.wall);
   const auto drawTime = parts_.clock().steady - drawStart;
-
-  bool windowChanged = everyPass;
-  for (int m = 0; m < ui::kPanelCount; ++m) {
-    const std::string panelKey(ui::PanelSpecs[m].Key);
-    panelRT& rec = a_.rt[m];
-    const bool on = panelOn(snap.cfg, panelKey);
-    if (m == ui::kPanelScreen) {
-      std::string before;
-      {
-        std::lock_guard lock(a_.mu);
-        before = rec.state;
-      }
-      a_.showScreen(rec, on && !inMap && !key.pause, on, inMap, connected_);
-      std::lock_guard lock(a_.mu);
-      windowChanged = windowChanged || rec.state != before;
-      continue;
-    }
-    const std::shared_ptr<const gfx::Image>& picture = pictures[m];
-    const bool isAuto = m == ui::kPanelAuto;
-    const panelFacts facts{
-        .on = on,
-        .pause = key.pause,
-        .live = key.live || key.force,
-        .inMap = inMap,
-        .drawn = picture != nullptr,
-        .hiddenByButton = isAuto && context.shown == ui::kContextHidden,
-        .duplicate = isAuto ? std::string_view(context.duplicate) : std::string_view(),
-        .connected = connected_,
-    };
-    const bool visible = panelVisible(facts);
-    {
-      std::string text = panelStateText(facts);
-      std::lock_guard lock(a_.mu);
-      if (!windowChanged) {
-        // The window shows the picture of the selected panel only.
-        const bool newPicture = m == snap.selected && picture && picture != rec.img &&
-                                (!rec.img || !samePicture(*rec.img, *picture));
-        windowChanged = text != rec.state || newPicture;
-      }
-      rec.state = std::move(text);
-      if (picture) rec.img = picture;
-    }
-    if (!connected_) continue;
-
-    if (visible) {
-      std::optional<std::chrono::nanoseconds> sinceLast;
-      if (rec.lastUp) sinceLast = now.steady - *rec.lastUp;
-      switch (uploadDecision(pictureChanged(m, picture), rec.dirty, sinceLast, !device_)) {
-        case uploadStep::upload: upload(m, picture, now.steady); break;
-        case uploadStep::wait: rec.dirty = true; break;
-        case uploadStep::none: break;
-      }
-    } else {
-      rec.dirty = false;
-    }
-    const bool show = visible && rec.uploaded != nullptr;
-    if (auto shown = rec.ov->Show(show); !shown) a_.log("show " + panelKey + ": " + shown.error());
-    std::lock_guard lock(a_.mu);
-    windowChanged = windowChanged || rec.shown != show;
-    rec.shown = show;
-  }
-
-  while (!uploadTimes_.empty() && now.steady - uploadTimes_.front() > kUploadWindow) uploadTimes_.pop_front();
-  // The drawing time is that of the passes that drew: a pass that only shows and uploads
-  // what was drawn before draws nothing.
-  if (everyPass || drawn > 0) {
-    const double drawMicros = static_cast<double>(duration_cast<microseconds>(drawTime).count());
-    drawMs_ = 0.8 * drawMs_ + 0.2 * (drawMicros / 1000);
-  }
-
-  bool planner = false;
-  {
-    std::lock_guard lock(a_.mu);
-    const perfFacts facts{
-        .path = pathText_,
-        .pathGood = pathGood_,
-        .uploadsLastMinute = uploadTimes_.size(),
-        .drawMs = drawMs_,
-        .screenOn = panelOn(snap.cfg, "screen"),
-        .screenFrame = a_.scrFrame,
-        .screenFps = a_.scr.fps,
-        .screenW = a_.scr.w,
-        .screenH = a_.scr.h,
-    };
-    std::vector<ui::PerfRow> rows = perfRows(facts, stats_);
-    planner = a_.planner;
-    const bool rowsChanged = !sameRowsBesideFigures(a_.perf, rows);
-    windowChanged = windowFactsChanged(key, planner) || windowChanged || a_.ctx != context.shown || rowsChanged;
-    // The figures change with nearly every pass: they are shown anew at most every
-    // kFiguresGap, so that a repaint for anything else (most often the preview) leaves
-    // the rest of the window as it was; a row's label or level at once.
-    const bool figuresDue = !lastFigures_ || now.steady - *lastFigures_ >= kFiguresGap;
-    if (a_.perf != rows && (rowsChanged || figuresDue)) {
-      a_.perf = std::move(rows);
-      lastFigures_ = now.steady;
-      windowChanged = true;
-    }
-    a_.ctx = context.shown;
-  }
-  if (windowChanged) a_.refresh();
+  const bool panelsChanged = showPanels(snap, key, pass, now.steady);
+  const bool figuresChanged = storeFigures(snap, key, pass, drawTime, now.steady);
+  if (panelsChanged || figuresChanged) a_.refresh();
   lastRender_ = now.steady;
   lastKey_ = key;
   ++passes_;
+}
+
+PanelLoop::passDrawing PanelLoop::drawPanels(const settingsSnapshot& snap, const renderKey& key,
+                                             const renderOptions& options, base::Time now) {
+  // Every panel before the screen panel is drawn; the screen panel's picture comes from capture.
+  static_assert(ui::kPanelScreen == ui::kPanelCount - 1, "the screen panel must be the catalogue's last entry");
+  passDrawing pass;
+  std::lock_guard drawing(drawMu);
+  std::lock_guard state(a_.st.Mu);
+  pass.context = choosePassContext(snap.manual, ui::VRAutoContext(a_.st, now), ui::VRSampling(a_.st), snap.cfg);
+  pass.inMap = snap.cfg.HideInMaps && ui::VRInMap(a_.st);
+  const ed::Status& status = a_.st.Status;
+  const passInputs inputs{
+      .game = ed::GameRevision(a_.st),
+      .inventory = a_.st.InventoryVersion,
+      .fuel = ed::Fuel(a_.st),
+      .flags = status.Flags,
+      .body = status.Body,
+      .onBody = status.HasLatLon,
+      .position = {status.Lat, status.Lon, status.Radius},
+      .settings = snap.rev,
+      .lookups = key.trev,
+      .asking = options.options.Trade || options.options.Spansh,
+      .pins = key.pinsRev,
+      .now = now,
+      .context = pass.context.drawn,
+      .manual = options.options.Manual,
+  };
+  for (int m = 0; m < ui::kPanelScreen; ++m) {
+    if (!panelOn(snap.cfg, ui::PanelSpecs[m].Key) && snap.selected != m) continue;
+    lastDraw& last = draws_[static_cast<std::size_t>(m)];
+    const ui::PanelReads reads = ui::VRPanelReads(m, pass.context.drawn, a_.st, options.options);
+    drawKey from = drawKeyFor(reads, inputs);
+    if (drawAgain(last.from, from, now)) {
+      std::optional<gfx::Image> picture = parts_.render(m, a_.st, pass.context.drawn, a_.fonts, options.options);
+      // The same pixels keep the last picture, so that it needs no further comparing.
+      if (!picture) {
+        last.img = nullptr;
+      } else if (!last.img || !samePicture(*last.img, *picture)) {
+        last.img = std::make_shared<const gfx::Image>(std::move(*picture));
+      }
+      last.from = panelDrawn{std::move(from), now, reads.ClockChange};
+      ++pass.drawn;
+    }
+    pass.pictures[static_cast<std::size_t>(m)] = last.img;
+  }
+  return pass;
+}
+
+bool PanelLoop::showPanels(const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass,
+                           steadyTime now) {
+  bool windowChanged = false;
+  for (int m = 0; m < ui::kPanelScreen; ++m) windowChanged = showPanel(m, snap, key, pass, now) || windowChanged;
+  panelRT& screen = a_.rt[ui::kPanelScreen];
+  std::string before;
+  {
+    std::lock_guard lock(a_.mu);
+    before = screen.state;
+  }
+  const bool on = panelOn(snap.cfg, ui::PanelSpecs[ui::kPanelScreen].Key);
+  a_.showScreen(screen, on && !pass.inMap && !key.pause, on, pass.inMap, connected_);
+  std::lock_guard lock(a_.mu);
+  return windowChanged || screen.state != before;
+}
+
+bool PanelLoop::showPanel(int kind, const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass,
+                          steadyTime now) {
+  const std::string panelKey(ui::PanelSpecs[kind].Key);
+  panelRT& rec = a_.rt[kind];
+  const std::shared_ptr<const gfx::Image>& picture = pass.pictures[static_cast<std::size_t>(kind)];
+  const bool isAuto = kind == ui::kPanelAuto;
+  const panelFacts facts{
+      .on = panelOn(snap.cfg, panelKey),
+      .pause = key.pause,
+      .live = key.live || key.force,
+      .inMap = pass.inMap,
+      .drawn = picture != nullptr,
+      .hiddenByButton = isAuto && pass.context.shown == ui::kContextHidden,
+      .duplicate = isAuto ? std::string_view(pass.context.duplicate) : std::string_view(),
+      .connected = connected_,
+  };
+  const bool visible = panelVisible(facts);
+  bool windowChanged = false;
+  {
+    std::string text = panelStateText(facts);
+    std::lock_guard lock(a_.mu);
+    // The window shows the picture of the selected panel only.
+    const bool newPicture = kind == snap.selected && picture && picture != rec.img &&
+                            (!rec.img || !samePicture(*rec.img, *picture));
+    windowChanged = text != rec.state || newPicture;
+    rec.state = std::move(text);
+    if (picture) rec.img = picture;
+  }
+  if (!connected_) return windowChanged;
+
+  if (visible) {
+    std::optional<std::chrono::nanoseconds> sinceLast;
+    if (rec.lastUp) sinceLast = now - *rec.lastUp;
+    switch (uploadDecision(pictureChanged(kind, picture), rec.dirty, sinceLast, !device_)) {
+      case uploadStep::upload: upload(kind, picture, now); break;
+      case uploadStep::wait: rec.dirty = true; break;
+      case uploadStep::none: break;
+    }
+  } else {
+    rec.dirty = false;
+  }
+  const bool show = visible && rec.uploaded != nullptr;
+  if (auto shown = rec.ov->Show(show); !shown) a_.log("show " + panelKey + ": " + shown.error());
+  std::lock_guard lock(a_.mu);
+  windowChanged = windowChanged || rec.shown != show;
+  rec.shown = show;
+  return windowChanged;
+}
+
+bool PanelLoop::storeFigures(const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass,
+                             std::chrono::nanoseconds drawTime, steadyTime now) {
+  while (!uploadTimes_.empty() && now - uploadTimes_.front() > kUploadWindow) uploadTimes_.pop_front();
+  // The drawing time is that of the passes that drew: a pass that only shows and uploads
+  // what was drawn before draws nothing.
+  if (pass.drawn > 0) {
+    const double drawMicros = static_cast<double>(duration_cast<microseconds>(drawTime).count());
+    drawMs_ = 0.8 * drawMs_ + 0.2 * (drawMicros / 1000);
+  }
+  std::lock_guard lock(a_.mu);
+  const perfFacts facts{
+      .path = pathText_,
+      .pathGood = pathGood_,
+      .uploadsLastMinute = uploadTimes_.size(),
+      .drawMs = drawMs_,
+      .screenOn = panelOn(snap.cfg, "screen"),
+      .screenFrame = a_.scrFrame,
+      .screenFps = a_.scr.fps,
+      .screenW = a_.scr.w,
+      .screenH = a_.scr.h,
+  };
+  std::vector<ui::PerfRow> rows = perfRows(facts, stats_);
+  const bool rowsChanged = !sameRowsBesideFigures(a_.perf, rows);
+  bool windowChanged = windowFactsChanged(key, a_.planner) || a_.ctx != pass.context.shown || rowsChanged;
+  // The figures change with nearly every pass: they are shown anew at most every
+  // kFiguresGap, so that a repaint for anything else (most often the preview) leaves
+  // the rest of the window as it was; a row's label or level at once.
+  const bool figuresDue = !lastFigures_ || now - *lastFigures_ >= kFiguresGap;
+  if (a_.perf != rows && (rowsChanged || figuresDue)) {
+    a_.perf = std::move(rows);
+    lastFigures_ = now;
+    windowChanged = true;
+  }
+  a_.ctx = pass.context.shown;
+  return windowChanged;
 }
 
 bool PanelLoop::windowFactsChanged(const renderKey& key, bool planner) {
@@ -381,7 +389,6 @@ bool PanelLoop::windowFactsChanged(const renderKey& key, bool planner) {
 
 bool PanelLoop::pictureChanged(int kind, const std::shared_ptr<const gfx::Image>& picture) {
   panelRT& rec = a_.rt[kind];
-  if (parts_.mode == passMode::everyPass) return hashOf(kind, picture) != rec.hash;
   if (!rec.uploaded) return true;
   return picture != rec.uploaded && !samePicture(*picture, *rec.uploaded);
 }
@@ -403,7 +410,6 @@ void PanelLoop::upload(int kind, const std::shared_ptr<const gfx::Image>& shared
   if (!device_) result = rec.ov->SetPixels(picture.Pix, picture.Width, picture.Height);
   if (!result) a_.log("upload " + std::string(ui::PanelSpecs[kind].Key) + ": " + result.error());
   rec.uploaded = shared;
-  if (parts_.mode == passMode::everyPass) rec.hash = hashed_[static_cast<std::size_t>(kind)].hash;
   rec.dirty = false;
   rec.lastUp = now;
   uploadTimes_.push_back(now);
@@ -413,14 +419,6 @@ void PanelLoop::dropDevice() {
   for (panelRT& rec : a_.rt) rec.tex.release();
   device_->close();
   device_.reset();
-}
-
-std::uint64_t PanelLoop::hashOf(int kind, const std::shared_ptr<const gfx::Image>& picture) {
-  hashedPicture& last = hashed_[static_cast<std::size_t>(kind)];
-  const bool same = last.img && samePix(last.img->Pix, picture->Pix);
-  if (!same) last.hash = hashPix(picture->Pix);
-  last.img = picture;
-  return last.hash;
 }
 
 void runPanelLoop(app& a, loopParts parts, std::stop_token stop) {

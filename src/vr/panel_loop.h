@@ -45,16 +45,6 @@ loopTime systemLoopTime();
 using panelRenderer = std::function<std::optional<gfx::Image>(int kind, ed::State& st, int context,
                                                              const gfx::Fonts& fonts, const ui::VROptions& o)>;
 
-// How a render pass decides what to draw and upload.
-enum class passMode {
-  changes,    // a panel is drawn again only when something it reads changed since its last
-              // draw; a picture is compared with the last uploaded; the control window is
-              // asked to repaint only when something it shows changed
-  everyPass,  // every panel drawn, its picture hashed and the control window asked to
-              // repaint at every pass: the same pictures at the same moments, at many times
-              // the work (kept to check the first against)
-};
-
 // What the loop is built from.
 struct loopParts {
   std::function<std::expected<std::shared_ptr<openVR>, std::string>()> loadBridge;  // loadOpenVR
@@ -62,7 +52,6 @@ struct loopParts {
   SteamVRProbe steamVRRunning;
   loopClock clock = systemLoopTime;
   panelRenderer render;  // empty: ui::RenderVRPanel
-  passMode mode = passMode::changes;
 };
 
 #ifdef _WIN32
@@ -142,8 +131,29 @@ class PanelLoop {
   void connect(const loopTime& now);
   void place(const settingsSnapshot& snap);
   renderKey keyOf(const settingsSnapshot& snap, const loopTime& now) const;
+  // What one render pass drew: its contexts, whether a map hides the panels, each panel's
+  // picture (none for a panel neither on nor selected) and how many panels it drew again.
+  struct passDrawing {
+    passContext context;
+    bool inMap = false;
+    std::array<std::shared_ptr<const gfx::Image>, ui::kPanelScreen> pictures;
+    int drawn = 0;
+  };
+  // The render pass: draw, show and upload, then the figures; the control window is asked
+  // to repaint when something it shows changed.
   void renderPass(const settingsSnapshot& snap, const renderKey& key, const loopTime& now);
-  // The picture differs from the panel's last upload (every-pass mode: its hash does).
+  // Draws again the panels on or selected whose inputs changed since their last draw.
+  passDrawing drawPanels(const settingsSnapshot& snap, const renderKey& key, const renderOptions& options,
+                         base::Time now);
+  // The screen panel's and each drawn panel's state text, preview, upload and visibility;
+  // whether the control window shows any of it anew.
+  bool showPanels(const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass, steadyTime now);
+  bool showPanel(int kind, const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass,
+                 steadyTime now);
+  // The context and the performance rows for the control window; whether it shows them anew.
+  bool storeFigures(const settingsSnapshot& snap, const renderKey& key, const passDrawing& pass,
+                    std::chrono::nanoseconds drawTime, steadyTime now);
+  // The picture differs from the panel's last upload.
   bool pictureChanged(int kind, const std::shared_ptr<const gfx::Image>& picture);
   void upload(int kind, const std::shared_ptr<const gfx::Image>& picture, steadyTime now);
   // Whether the control window shows something that this pass changed, beside what the
@@ -173,19 +183,12 @@ class PanelLoop {
   std::deque<steadyTime> uploadTimes_;
   // Each drawn panel's last picture (none when it drew nothing) and what it was drawn from.
   struct lastDraw {
-    std::optional<drawKey> key;
+    std::optional<panelDrawn> from;
     std::shared_ptr<const gfx::Image> img;
   };
   std::array<lastDraw, ui::kPanelScreen> draws_;
   std::optional<renderKey> windowKey_;  // the render key the control window was last asked to show
   std::optional<steadyTime> lastFigures_;  // the performance rows were last stored
-  // Every-pass mode: the last picture hashed for each panel and its hash.
-  struct hashedPicture {
-    std::shared_ptr<const gfx::Image> img;
-    std::uint64_t hash = 0;
-  };
-  std::array<hashedPicture, ui::kPanelCount> hashed_;
-  std::uint64_t hashOf(int kind, const std::shared_ptr<const gfx::Image>& picture);
 };
 
 // The task body: starts the loop and ticks it (every period) until stop is requested.

@@ -16,15 +16,6 @@ constexpr std::chrono::seconds kMiningRecent{900};
 
 }  // namespace
 
-std::uint64_t hashPix(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
-
 bool samePix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
@@ -120,21 +111,28 @@ std::int64_t stepsOf(base::Time t, std::chrono::milliseconds step) {
 drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in) {
   drawKey k;
   if (reads.Game) k.game = in.game;
-  if (reads.Status) k.status = in.status;
+  if (reads.Inventory) k.inventory = in.inventory;
   if (reads.Fuel) k.fuel = in.fuel;
   if (reads.Flags) k.flags = in.flags;
+  if (reads.Body) k.body = in.body;
+  if (reads.OnBody) k.onBody = in.onBody;
+  if (reads.Position) k.position = in.position;
   if (reads.Settings) k.settings = in.settings;
   if (reads.Lookups) {
     k.lookups = in.lookups;
     if (in.asking) k.askedAt = stepsOf(in.now, ui::kAskLookupsAgain);
   }
   if (reads.Pins) k.pins = in.pins;
-  if (reads.ClockStep.count() > 0) k.clock = stepsOf(in.now, reads.ClockStep);
   if (reads.Context) {
     k.context = in.context;
     k.manual = in.manual;
   }
   return k;
+}
+
+bool drawAgain(const std::optional<panelDrawn>& last, const drawKey& key, base::Time now) {
+  if (!last || last->key != key || now.Before(last->at)) return true;
+  return last->clockChange && !now.Before(*last->clockChange);
 }
 
 uploadStep uploadDecision(bool changed, bool pending, std::optional<std::chrono::nanoseconds> sinceLast,

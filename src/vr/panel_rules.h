@@ -23,9 +23,6 @@ struct State;
 
 namespace ostrevane::vr {
 
-// The standard 64-bit FNV-1a hash of the bytes.
-std::uint64_t hashPix(std::span<const std::uint8_t> bytes);
-
 // Whether two pictures' bytes are the same. At memory speed where memcmp is: the Windows
 // program links its own (desktop/crt_windows.cpp), as the C library under Wine compares
 // a byte at a time.
@@ -82,12 +79,25 @@ bool panelVisible(const panelFacts& f);
 std::string screenStateText(bool on, bool pause, bool inMap, bool connected, bool hasTarget, bool visible,
                             std::string_view status);
 
-// What the panels of one render pass are drawn from, as change counts.
+// A position on a body, as the status snapshot gives it.
+struct bodyPosition {
+  double lat = 0;
+  double lon = 0;
+  double radius = 0;
+
+  bool operator==(const bodyPosition&) const = default;
+};
+
+// What the panels of one render pass are drawn from: change counts and the few values of
+// the status snapshot that a panel reads alone.
 struct passInputs {
   std::uint64_t game = 0;      // ed::GameRevision of the State
-  std::uint64_t status = 0;    // StatusCount of the State
+  std::uint64_t inventory = 0;  // InventoryVersion of the State
   double fuel = 0;             // ed::Fuel of the State
   std::uint32_t flags = 0;     // the status snapshot's flags
+  std::string_view body;       // the status snapshot's body name
+  bool onBody = false;         // the status snapshot gives a position on a body
+  bodyPosition position;
   std::uint64_t settings = 0;  // the settings revision of the pass's copy
   std::uint64_t lookups = 0;   // trev
   bool asking = false;         // a lookup is switched on
@@ -97,17 +107,18 @@ struct passInputs {
   bool manual = false;         // the player chose the context
 };
 
-// The part of a pass's inputs that a panel reading reads is drawn from (the rest zero):
-// a panel is drawn again only when its key differs from the one it was last drawn at.
+// The part of a pass's inputs that a panel reading reads is drawn from (the rest zero).
 struct drawKey {
   std::uint64_t game = 0;
-  std::uint64_t status = 0;
+  std::uint64_t inventory = 0;
   double fuel = 0;
   std::uint32_t flags = 0;
+  std::string body;
+  bool onBody = false;
+  bodyPosition position;
   std::uint64_t settings = 0;
   std::uint64_t lookups = 0;
   std::uint64_t pins = 0;
-  std::int64_t clock = 0;  // the pass's time in the panel's clock steps
   std::int64_t askedAt = 0;  // the pass's time in steps of ui::kAskLookupsAgain, while asking
   int context = 0;
   bool manual = false;
@@ -115,6 +126,16 @@ struct drawKey {
   bool operator==(const drawKey&) const = default;
 };
 drawKey drawKeyFor(const ui::PanelReads& reads, const passInputs& in);
+
+// What a panel's last picture was drawn from, when, and where the clock may turn it.
+struct panelDrawn {
+  drawKey key;
+  base::Time at;
+  std::optional<base::Time> clockChange;
+};
+// Whether a panel is drawn again at now from key: it never was, something it reads
+// changed, the clock reached where it may turn the picture, or the clock went back.
+bool drawAgain(const std::optional<panelDrawn>& last, const drawKey& key, base::Time now);
 
 inline constexpr std::chrono::milliseconds kTextureUploadGap{400};
 inline constexpr std::chrono::milliseconds kRawUploadGap{1500};

@@ -1,10 +1,10 @@
-// Real sessions played through the panel loop twice, once drawing, hashing and repainting
-// everything at every pass and once drawing only what changed: a commander must see the
-// same in both, tick by tick.
+// Real sessions played through the panel loop, which draws a panel again only when
+// something it reads changed: after every pass each panel it drew must be the picture a
+// fresh drawing gives, each shown overlay must hold it, and the control window must be
+// the picture of a whole paint.
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -17,13 +17,13 @@
 #include "ed/state.h"
 #include "fakes/fake_d3d.h"
 #include "test_support/draw_support.h"
+#include "test_support/fresh_panels.h"
 #include "test_support/session_play.h"
 #include "ui/control.h"
 #include "ui/panel_specs.h"
 #include "vr/app.h"
 #include "vr/bridge_fixture.h"
 #include "vr/panel_loop.h"
-#include "vr/panel_rules.h"
 
 namespace ostrevane::vr {
 namespace {
@@ -40,12 +40,11 @@ struct sessionCase {
   std::chrono::seconds length;
 };
 
-// What a commander sees at one tick: each panel's state text and preview, the overlays'
-// uploads, and the control window's last picture with the performance figures blanked.
-struct seen {
-  std::vector<std::string> uploads;  // "tick panel picture" of every upload, in order
-  std::vector<std::string> ticks;    // per tick: state texts and preview hashes of every panel
-  std::vector<std::string> window;   // per tick: the hash of the control window's last picture
+// What a play saw.
+struct played {
+  std::string difference;  // the first tick at which the loop showed other than afresh; empty: none
+  std::uint64_t passes = 0;
+  std::uint64_t uploads = 0;
   int repaints = 0;
 };
 
@@ -58,12 +57,39 @@ Config everyPanelOn() {
   return cfg;
 }
 
+bool samePixels(const gfx::Image& a, const gfx::Image& b) {
+  return a.Width == b.Width && a.Height == b.Height && a.Pix.size() == b.Pix.size() &&
+         std::memcmp(a.Pix.data(), b.Pix.data(), a.Pix.size()) == 0;
+}
+
+// The control window painted now, in place into reuse or whole without one, with the
+// performance rows' figures (which follow the work done) blanked.
+gfx::Image paintMasked(app& a, steadyTime now, ui::ControlReuse* reuse) {
+  std::vector<ui::PerfRow> rows;
+  {
+    std::lock_guard lock(a.mu);
+    rows = a.perf;
+    for (ui::PerfRow& row : a.perf) row.Value.assign(1, '#');
+  }
+  gfx::Image picture;
+  if (reuse) {
+    desktop::repaintControl(a, 1240, 820, 96, now, {}, *reuse);
+    picture = reuse->Picture.Img;
+  } else {
+    picture = desktop::drawControl(a, 1240, 820, 96, now, {});
+  }
+  std::lock_guard lock(a.mu);
+  a.perf = std::move(rows);
+  return picture;
+}
+
 class PanelLoopSessionsTest : public BridgeTest {
  protected:
-  void playBothWays(const sessionCase& c);
+  void playAgainstFresh(const sessionCase& c);
 
-  // Plays the stretch through a loop in mode, with the stand-in runtime and device.
-  seen play(const std::vector<sessionStep>& steps, const sessionCase& c, passMode mode) {
+  // Plays the stretch through the loop with the stand-in runtime and device, and after
+  // every pass holds what it shows against the panels drawn afresh and a whole paint.
+  played play(const std::vector<sessionStep>& steps, const sessionCase& c) {
     runtime.reset();
     std::unique_ptr<ed::State> state = ed::NewState();
     test_support::SessionPlayer player(steps);
@@ -82,18 +108,15 @@ class PanelLoopSessionsTest : public BridgeTest {
     parts.newDevice = [&device] { return newD3D(device.createDevice()); };
     parts.steamVRRunning = [] { return true; };
     parts.clock = [&now] { return now; };
-    parts.mode = mode;
     PanelLoop loop(a, std::move(parts));
     loop.start();
-    // As before the window was drawn whole at every paint; now it is painted again in place.
+    // The window is painted again in place, as the program paints it.
     ui::ControlReuse reuse;
-    ui::ControlReuse* paintReuse = mode == passMode::changes ? &reuse : nullptr;
+    std::shared_ptr<const gfx::Image> window;
 
-    seen out;
-    std::vector<std::uint32_t> uploads(ui::kPanelCount, 0);
-    std::string window = "none";
+    played out;
     const int ticks = static_cast<int>(c.length / kTick);
-    for (int t = 0; t < ticks; ++t) {
+    for (int t = 0; t < ticks && out.difference.empty(); ++t) {
       if (t == ticks / 2) {
         // Halfway the dedicated panels go off, so that the AUTO panel shows for itself.
         {
@@ -103,119 +126,42 @@ class PanelLoopSessionsTest : public BridgeTest {
         ++a.rev;
       }
       player.applyUntil(*state, now.wall);
+      const std::uint64_t passes = loop.passes();
       loop.tick(now);
-      record(a, t, uploads, out);
       if (a.dirty.exchange(false)) {
-        window = paintMasked(a, now.steady, paintReuse);
+        window = std::make_shared<gfx::Image>(paintMasked(a, now.steady, &reuse));
         ++out.repaints;
       }
-      out.window.push_back(window);
+      if (loop.passes() != passes) {
+        std::string difference = test_support::differenceFromFresh(a, now.wall);
+        if (difference.empty() && (!window || !samePixels(*window, paintMasked(a, now.steady, nullptr))))
+          difference = "the control window is not the picture of a whole paint";
+        if (!difference.empty()) out.difference = "tick " + std::to_string(t) + ": " + difference;
+      }
       now.wall = now.wall.Add(kTick);
       now.steady += kTick;
     }
+    out.passes = loop.passes();
+    for (const ui::PanelSpec& spec : ui::PanelSpecs) {
+      const auto o = runtime.overlay(overlayKey(spec));
+      if (o) out.uploads += o->textureUploads + o->rawUploads;
+    }
     return out;
-  }
-
-  // A picture's hash, worked out once for each picture.
-  struct hashed {
-    std::shared_ptr<const gfx::Image> img;
-    std::string hash = "-";
-  };
-  static const std::string& hashOf(hashed& last, const std::shared_ptr<const gfx::Image>& img) {
-    if (img != last.img) last = {img, img ? quickHash(*img) : "-"};
-    return last.hash;
-  }
-  // A hash of a picture's size and bytes, eight bytes at a time: the plays hash every
-  // picture they see.
-  static std::string quickHash(const gfx::Image& img) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (std::uint64_t(img.Width) << 32 | std::uint32_t(img.Height));
-    const std::size_t words = img.Pix.size() / 8;
-    for (std::size_t i = 0; i < words; ++i) {
-      std::uint64_t w;
-      std::memcpy(&w, img.Pix.data() + i * 8, 8);
-      h = (h ^ w) * 0x100000001B3ull;
-      h ^= h >> 29;
-    }
-    for (std::size_t i = words * 8; i < img.Pix.size(); ++i) h = (h ^ img.Pix[i]) * 0x100000001B3ull;
-    return std::to_string(h);
-  }
-
-  void record(app& a, int t, std::vector<std::uint32_t>& uploads, seen& out) {
-    std::string tick;
-    std::lock_guard lock(a.mu);
-    for (int m = 0; m < ui::kPanelCount; ++m) {
-      const panelRT& rec = a.rt[m];
-      tick += std::string(ui::PanelSpecs[m].Key) + " " + rec.state + " " + hashOf(previews_[m], rec.img) +
-              (rec.shown ? " shown" : "") + "\n";
-      const auto o = runtime.overlay(overlayKey(ui::PanelSpecs[m]));
-      const std::uint32_t count = o ? o->textureUploads + o->rawUploads : 0;
-      if (count != uploads[m]) {
-        uploads[m] = count;
-        out.uploads.push_back(std::to_string(t) + " " + std::string(ui::PanelSpecs[m].Key) + " " +
-                              hashOf(uploaded_[m], rec.uploaded));
-      }
-    }
-    out.ticks.push_back(std::move(tick));
-  }
-
-  std::array<hashed, ui::kPanelCount> previews_, uploaded_;
-
-  // The control window's picture as it would paint now, with the performance rows'
-  // figures (which follow the work done) blanked.
-  static std::string paintMasked(app& a, steadyTime now, ui::ControlReuse* reuse) {
-    std::vector<ui::PerfRow> rows;
-    {
-      std::lock_guard lock(a.mu);
-      rows = a.perf;
-      for (ui::PerfRow& row : a.perf) row.Value.assign(1, '#');
-    }
-    std::string hash;
-    if (reuse) {
-      desktop::repaintControl(a, 1240, 820, 96, now, {}, *reuse);
-      hash = quickHash(reuse->Picture.Img);
-    } else {
-      hash = quickHash(desktop::drawControl(a, 1240, 820, 96, now, {}));
-    }
-    {
-      std::lock_guard lock(a.mu);
-      a.perf = std::move(rows);
-    }
-    return hash;
   }
 };
 
-// The first tick at which two plays differ, named for the failure message.
-::testing::AssertionResult sameSeen(const seen& today, const seen& changed) {
-  for (std::size_t i = 0; i < std::min(today.uploads.size(), changed.uploads.size()); ++i) {
-    if (today.uploads[i] != changed.uploads[i])
-      return ::testing::AssertionFailure() << "upload " << i << " differs: every pass \"" << today.uploads[i]
-                                           << "\", on change \"" << changed.uploads[i] << "\"";
-  }
-  if (today.uploads.size() != changed.uploads.size())
-    return ::testing::AssertionFailure() << today.uploads.size() << " uploads every pass, " << changed.uploads.size()
-                                         << " on change";
-  for (std::size_t t = 0; t < today.ticks.size(); ++t) {
-    if (today.ticks[t] != changed.ticks[t])
-      return ::testing::AssertionFailure() << "panels at tick " << t << " differ:\nevery pass:\n"
-                                           << today.ticks[t] << "on change:\n" << changed.ticks[t];
-    if (today.window[t] != changed.window[t])
-      return ::testing::AssertionFailure() << "control window at tick " << t << " differs";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Plays the stretch both ways and expects a commander to see the same.
-void PanelLoopSessionsTest::playBothWays(const sessionCase& c) {
+// Plays the stretch and expects a commander to see what a pass drawing everything shows.
+void PanelLoopSessionsTest::playAgainstFresh(const sessionCase& c) {
   std::string path = OSTREVANE_REAL_JOURNALS;
   path.append("/").append(c.journal);
   const std::vector<sessionStep> steps = test_support::sessionStepsOf(path);
   ASSERT_FALSE(steps.empty()) << "no journal " << c.journal;
 
-  const seen today = play(steps, c, passMode::everyPass);
-  const seen changed = play(steps, c, passMode::changes);
-  EXPECT_TRUE(sameSeen(today, changed));
-  EXPECT_GT(today.uploads.size(), 10u) << "the stretch changes the panels";
-  EXPECT_LE(changed.repaints, today.repaints) << "the control window repaints only when it shows a change";
+  const played seen = play(steps, c);
+  EXPECT_EQ(seen.difference, "");
+  EXPECT_GT(seen.uploads, 10u) << "the stretch changes the panels";
+  EXPECT_LE(static_cast<std::uint64_t>(seen.repaints), seen.passes)
+      << "the control window repaints only when a pass changed what it shows";
 }
 
 // Each stretch covers its kind. The sanitizers' unoptimised builds, a hundred times
@@ -228,20 +174,27 @@ constexpr bool kShort = false;
 
 TEST_F(PanelLoopSessionsTest, ExplorationWithSamplingShowsTheSame) {
   // Flights low over a planet, landings, samples taken on foot, drives in the SRV.
-  playBothWays(kShort ? sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:06:50Z", 10s}
-                      : sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:04:30Z", 5min});
+  playAgainstFresh(kShort ? sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:06:50Z", 10s}
+                          : sessionCase{"Journal.2023-02-24T081055.01.log", "2023-02-24T09:04:30Z", 5min});
 }
 
 TEST_F(PanelLoopSessionsTest, CombatShowsTheSame) {
-  // A drop from supercruise into a fight with its attacks and bounties.
-  playBothWays(kShort ? sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:15:35Z", 30s}
-                      : sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:12:50Z", 4min});
+  // A drop from supercruise into a fight with its attacks and bounties, with massacre
+  // missions open whose time left counts down.
+  playAgainstFresh(kShort ? sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:15:35Z", 30s}
+                          : sessionCase{"Journal.2023-04-18T074154.01.log", "2023-04-18T10:12:50Z", 4min});
 }
 
 TEST_F(PanelLoopSessionsTest, TradeShowsTheSame) {
   // Supercruise to a station, docking, buying and selling, leaving.
-  playBothWays(kShort ? sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:26:10Z", 30s}
-                      : sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:24:50Z", 6min});
+  playAgainstFresh(kShort ? sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:26:10Z", 30s}
+                          : sessionCase{"Journal.2024-04-15T002209.01.log", "2024-04-14T23:24:50Z", 6min});
+}
+
+TEST_F(PanelLoopSessionsTest, MiningShowsTheSame) {
+  // Prospectors and collectors launched in a ring, asteroids prospected, tons refined.
+  playAgainstFresh(kShort ? sessionCase{"Journal.2025-06-07T073534.01.log", "2025-06-07T06:15:05Z", 20s}
+                          : sessionCase{"Journal.2025-06-07T073534.01.log", "2025-06-07T06:12:30Z", 5min});
 }
 
 }  // namespace

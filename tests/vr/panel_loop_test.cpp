@@ -209,7 +209,7 @@ TEST_F(PanelLoopTest, AQuitClosesTheConnectionForThirteenSeconds) {
     SCOPED_TRACE(ui::PanelSpecs[kind].Key);
     EXPECT_FALSE(overlayExists(kind));
     EXPECT_EQ(application->rt[kind].ov, nullptr);
-    EXPECT_EQ(application->rt[kind].hash, 0u);
+    EXPECT_EQ(application->rt[kind].uploaded, nullptr);
     EXPECT_FALSE(shownOf(kind));
   }
   EXPECT_NE(application->rt[kStrip].img, nullptr) << "the preview stays";

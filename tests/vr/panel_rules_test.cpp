@@ -15,20 +15,29 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-TEST(PanelRulesTest, HashPixIsFnv1a64) {
+TEST(PanelRulesTest, APanelIsDrawnAgainWhenWhatItReadsOrTheClockTurnsIt) {
+  const base::Time drawn = base::Time::FromUnix(1'750'000'000);
+  const base::Time turn = drawn.Add(std::chrono::seconds(20));
+  const drawKey key{.game = 4, .body = "Tosia 2 a"};
   struct Case {
-    std::string_view input;
-    std::uint64_t hash;
+    const char* name;
+    std::optional<panelDrawn> last;
+    drawKey now;
+    base::Time at;
+    bool again;
   };
-  // The published FNV-1a test vectors.
   const Case cases[] = {
-      {"", 0xcbf29ce484222325ull},
-      {"a", 0xaf63dc4c8601ec8cull},
-      {"foobar", 0x85944171f73967e8ull},
+      {"never drawn", std::nullopt, key, drawn, true},
+      {"nothing read changed, no clock", panelDrawn{key, drawn, std::nullopt}, key, drawn.Add(std::chrono::hours(9)), false},
+      {"the game changed", panelDrawn{key, drawn, turn}, drawKey{.game = 5, .body = "Tosia 2 a"}, drawn, true},
+      {"another body", panelDrawn{key, drawn, turn}, drawKey{.game = 4, .body = "Tosia 2 b"}, drawn, true},
+      {"before the clock turns it", panelDrawn{key, drawn, turn}, key, turn.Add(-std::chrono::nanoseconds(1)), false},
+      {"where the clock turns it", panelDrawn{key, drawn, turn}, key, turn, true},
+      {"the clock went back past its draw", panelDrawn{key, drawn, turn}, key, drawn.Add(-milliseconds(1)), true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.input));
-    EXPECT_EQ(hashPix(bytesOf(c.input)), c.hash);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drawAgain(c.last, c.now, c.at), c.again);
   }
 }
 
