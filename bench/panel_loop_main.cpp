@@ -27,6 +27,7 @@
 #include "fakes/fake_runtime.h"
 #include "gfx/fonts.h"
 #include "test_support/fresh_panels.h"
+#include "test_support/pass_watch.h"
 #include "test_support/session_play.h"
 #include "ui/control.h"
 #include "ui/panel_specs.h"
@@ -129,7 +130,8 @@ cost playTheLoop(const std::vector<sessionStep>& steps, const stretch& s, const 
   parts.loadBridge = [bridge]() -> std::expected<std::shared_ptr<vr::openVR>, std::string> { return bridge; };
   parts.newDevice = [&device] { return vr::newD3D(device.createDevice()); };
   parts.steamVRRunning = [] { return true; };
-  parts.clock = [&now] { return now; };
+  test_support::PassWatch passes;
+  parts.clock = passes.watching([&now] { return now; });
   parts.render = [&](int kind, ed::State& st, int context, const gfx::Fonts& f, const ui::VROptions& o) {
     const nanoseconds before = base::ThreadProcessorTime();
     std::optional<gfx::Image> picture = ui::RenderVRPanel(kind, st, context, f, o);
@@ -157,7 +159,6 @@ cost playTheLoop(const std::vector<sessionStep>& steps, const stretch& s, const 
     player.applyUntil(*state, now.wall);
     counted.countUntil(now.wall);
     statusAlone = counted.statusAlone();
-    const std::uint64_t passes = loop.passes();
     const nanoseconds before = base::ThreadProcessorTime();
     loop.tick(now);
     if (a.dirty.exchange(false)) {
@@ -167,13 +168,13 @@ cost playTheLoop(const std::vector<sessionStep>& steps, const stretch& s, const 
       ++c.repaints;
     }
     c.work += base::ThreadProcessorTime() - before;
-    if (loop.passes() != passes) counted.passed();
+    if (passes.passed()) counted.passed();
     c.changedAt.push_back(std::move(changedNow));
     changedNow.clear();
     now.wall = now.wall.Add(kTick);
     now.steady += kTick;
   }
-  c.passes = loop.passes();
+  c.passes = passes.passes();
   c.work -= c.bookkeeping;
   return c;
 }

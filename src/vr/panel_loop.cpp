@@ -223,7 +223,6 @@ void PanelLoop::renderPass(const settingsSnapshot& snap, const renderKey& key, c
   if (panelsChanged || figuresChanged) a_.refresh();
   lastRender_ = now.steady;
   lastKey_ = key;
-  ++passes_;
 }
 
 PanelLoop::passDrawing PanelLoop::drawPanels(const settingsSnapshot& snap, const renderKey& key,

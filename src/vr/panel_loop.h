@@ -119,13 +119,9 @@ class PanelLoop {
   // Destroys the overlays, shuts the runtime down and shows text as the VR status.
   void disconnect(const std::string& text);
 
-  bool connected() const { return connected_; }
   // The time to the next tick after a tick at now: kTickPeriod, or kQuietTickPeriod
   // once the loop has been quiet for kQuietAfter.
   std::chrono::milliseconds period(steadyTime now) const;
-  const statHistory& stats() const { return stats_; }
-  // Render passes run so far.
-  std::uint64_t passes() const { return passes_; }
 
  private:
   void connect(const loopTime& now);
@@ -179,7 +175,6 @@ class PanelLoop {
   std::optional<steadyTime> lastChange_;  // a key part other than the clock changed, or an upload waited
   std::optional<steadyTime> lastRender_;
   double drawMs_ = 0;
-  std::uint64_t passes_ = 0;
   std::deque<steadyTime> uploadTimes_;
   // Each drawn panel's last picture (none when it drew nothing) and what it was drawn from.
   struct lastDraw {

@@ -18,6 +18,7 @@
 #include "fakes/fake_d3d.h"
 #include "test_support/draw_support.h"
 #include "test_support/fresh_panels.h"
+#include "test_support/pass_watch.h"
 #include "test_support/session_play.h"
 #include "ui/control.h"
 #include "ui/panel_specs.h"
@@ -107,7 +108,8 @@ class PanelLoopSessionsTest : public BridgeTest {
     parts.loadBridge = [this]() -> std::expected<std::shared_ptr<openVR>, std::string> { return vr; };
     parts.newDevice = [&device] { return newD3D(device.createDevice()); };
     parts.steamVRRunning = [] { return true; };
-    parts.clock = [&now] { return now; };
+    test_support::PassWatch passes;
+    parts.clock = passes.watching([&now] { return now; });
     PanelLoop loop(a, std::move(parts));
     loop.start();
     // The window is painted again in place, as the program paints it.
@@ -126,13 +128,12 @@ class PanelLoopSessionsTest : public BridgeTest {
         ++a.rev;
       }
       player.applyUntil(*state, now.wall);
-      const std::uint64_t passes = loop.passes();
       loop.tick(now);
       if (a.dirty.exchange(false)) {
         window = std::make_shared<gfx::Image>(paintMasked(a, now.steady, &reuse));
         ++out.repaints;
       }
-      if (loop.passes() != passes) {
+      if (passes.passed()) {
         std::string difference = test_support::differenceFromFresh(a, now.wall);
         if (difference.empty() && (!window || !samePixels(*window, paintMasked(a, now.steady, nullptr))))
           difference = "the control window is not the picture of a whole paint";
@@ -141,7 +142,7 @@ class PanelLoopSessionsTest : public BridgeTest {
       now.wall = now.wall.Add(kTick);
       now.steady += kTick;
     }
-    out.passes = loop.passes();
+    out.passes = passes.passes();
     for (const ui::PanelSpec& spec : ui::PanelSpecs) {
       const auto o = runtime.overlay(overlayKey(spec));
       if (o) out.uploads += o->textureUploads + o->rawUploads;

@@ -153,6 +153,12 @@ class PanelLoopTest : public BridgeTest {
     std::lock_guard lock(application->mu);
     return application->vrStatus;
   }
+  // The loop is connected: the VR status it shows is good from its connecting to its
+  // disconnecting, and only then.
+  bool connected() {
+    std::lock_guard lock(application->mu);
+    return application->vrGood;
+  }
   std::vector<ui::PerfRow> perf() {
     std::lock_guard lock(application->mu);
     return application->perf;

@@ -20,6 +20,8 @@ constexpr int kAuto = ui::kPanelAuto;
 constexpr int kScreen = ui::kPanelScreen;
 
 const std::string kOverlayRefused = "overlay error 12 (VROverlayError_PermissionDenied)";
+// The compositor's row until it has been read twice.
+const ui::PerfRow kStatsWaiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
 
 // The contexts the AUTO panel was drawn with, in order.
 std::vector<int> autoContexts(const std::vector<std::pair<int, int>>& renders) {
@@ -124,10 +126,9 @@ TEST_F(PanelLoopTest, ConnectsAndCreatesThirteenOverlays) {
   static_assert(std::size(panels) == ui::kPanelCount);
   startLoop();
   tick();
-  EXPECT_TRUE(loop->connected());
+  EXPECT_TRUE(connected());
   EXPECT_TRUE(runtime.running());
   EXPECT_EQ(vrStatus(), "STEAMVR CONNECTED");
-  EXPECT_TRUE(application->vrGood);
   EXPECT_EQ(logLines(), (Lines{"connected to SteamVR; creating panels", "STEAMVR CONNECTED"}));
   for (std::size_t i = 0; i < std::size(panels); ++i) {
     SCOPED_TRACE(panels[i].key);
@@ -164,8 +165,7 @@ TEST_F(PanelLoopTest, FailedConnectionsAreTriedAgainAfterThreeSeconds) {
     startLoop();
     tick();
     EXPECT_EQ(vrStatus(), c.status);
-    EXPECT_FALSE(application->vrGood);
-    EXPECT_FALSE(loop->connected());
+    EXPECT_FALSE(connected());
     EXPECT_FALSE(runtime.running());
     EXPECT_EQ(newCallsStarting("DestroyOverlay"), c.destroyed);
     for (const panelRT& rec : application->rt) EXPECT_EQ(rec.ov, nullptr);
@@ -180,9 +180,9 @@ TEST_F(PanelLoopTest, FailedConnectionsAreTriedAgainAfterThreeSeconds) {
     steamVR = true;
     tickAfter(2999ms);
     EXPECT_EQ(newCallsStarting("Init "), 0u) << "no attempt within 3 s";
-    EXPECT_FALSE(loop->connected());
+    EXPECT_FALSE(connected());
     tickAfter(1ms);
-    EXPECT_TRUE(loop->connected());
+    EXPECT_TRUE(connected());
     EXPECT_EQ(vrStatus(), "STEAMVR CONNECTED");
     tickAfter(250ms);
     EXPECT_EQ(stateOf(kStrip), "IN VR");
@@ -193,18 +193,20 @@ TEST_F(PanelLoopTest, AQuitClosesTheConnectionForThirteenSeconds) {
   runtime.setStats(7, 100, 0, 0);
   startLoop();
   tick();
-  ASSERT_TRUE(loop->connected());
+  ASSERT_TRUE(connected());
   ASSERT_EQ(seen(kStrip).shown, 1);
+  newVersion();
+  tickAfter(1s);
+  ASSERT_EQ(perf().back(), (ui::PerfRow{"Reprojected frames", "0 (0.0%)", ""})) << "two readings of the compositor";
   newCalls();
 
   runtime.queueEvent(700);
   tickAfter(100ms);
-  EXPECT_FALSE(loop->connected());
+  EXPECT_FALSE(connected());
   EXPECT_EQ(vrStatus(), "STEAMVR CLOSED");
   EXPECT_EQ(logCount("STEAMVR CLOSED"), 1u);
   EXPECT_FALSE(runtime.running());
   EXPECT_EQ(newCallsStarting("DestroyOverlay"), 13u);
-  EXPECT_TRUE(loop->stats().empty());
   for (int kind = 0; kind < ui::kPanelCount; ++kind) {
     SCOPED_TRACE(ui::PanelSpecs[kind].Key);
     EXPECT_FALSE(overlayExists(kind));
@@ -213,11 +215,14 @@ TEST_F(PanelLoopTest, AQuitClosesTheConnectionForThirteenSeconds) {
     EXPECT_FALSE(shownOf(kind));
   }
   EXPECT_NE(application->rt[kStrip].img, nullptr) << "the preview stays";
+  tickAfter(250ms);
+  EXPECT_EQ(perf().back(), kStatsWaiting) << "the counters go with the connection";
 
-  tickAfter(12'999ms);
+  tickAfter(12'749ms);
   EXPECT_EQ(newCallsStarting("Init "), 0u) << "SteamVR runs again at once, but no attempt comes before 13 s";
   tickAfter(1ms);
-  EXPECT_TRUE(loop->connected()) << "13 s after the quit";
+  EXPECT_TRUE(connected()) << "13 s after the quit";
+  EXPECT_EQ(perf().back(), kStatsWaiting) << "the first reading of the new connection is the only one";
   EXPECT_EQ(seen(kStrip).transforms, 1u) << "the new overlays are placed";
   tickAfter(250ms);
   EXPECT_EQ(seen(kStrip).shown, 1) << "and the visible panels uploaded and shown";
@@ -350,9 +355,9 @@ TEST_F(PanelLoopTest, ARejectedTextureSwitchesToRawUploadsForGood) {
 
     runtime.queueEvent(700);
     tickAfter(100ms);
-    ASSERT_FALSE(loop->connected());
+    ASSERT_FALSE(connected());
     tickAfter(13s);
-    ASSERT_TRUE(loop->connected());
+    ASSERT_TRUE(connected());
     changePicture(kStrip);
     tickAfter(2s);
     EXPECT_EQ(seen(kStrip).rawUploads, 2u) << "raw uploads also after SteamVR restarted";
@@ -394,7 +399,7 @@ TEST_F(PanelLoopTest, FailedOverlayCallsAreLoggedWithTheirStepAndPanel) {
     c.arrange();
     startLoop();
     tick();
-    EXPECT_TRUE(loop->connected()) << "a failed overlay call keeps the connection";
+    EXPECT_TRUE(connected()) << "a failed overlay call keeps the connection";
     EXPECT_EQ(logCount(c.logged), 1u);
   }
 }
@@ -467,7 +472,7 @@ TEST_F(PanelLoopTest, StateTexts) {
       SCOPED_TRACE(ui::PanelSpecs[e.kind].Key);
       EXPECT_EQ(stateOf(e.kind), e.state);
       EXPECT_EQ(shownOf(e.kind), e.shown);
-      if (loop->connected()) {
+      if (connected()) {
         EXPECT_EQ(seen(e.kind).shown, e.shown ? 1 : 0);
       }
       EXPECT_EQ(application->rt[e.kind].img != nullptr, e.preview);
@@ -580,7 +585,7 @@ TEST_F(PanelLoopTest, TheScreenPanelIsShownOnlyWithAFrame) {
     EXPECT_EQ(stateOf(kScreen), c.state);
     EXPECT_EQ(application->scrWant, c.want);
     EXPECT_EQ(shownOf(kScreen), c.shown);
-    if (loop->connected()) {
+    if (connected()) {
       EXPECT_EQ(seen(kScreen).shown, c.shown ? 1 : 0);
     }
     EXPECT_EQ(application->rt[kScreen].img, nullptr);
@@ -592,7 +597,6 @@ TEST_F(PanelLoopTest, TheScreenPanelIsShownOnlyWithAFrame) {
 }
 
 TEST_F(PanelLoopTest, PerformanceRowsFollowUploadsDrawingAndTheCompositor) {
-  const ui::PerfRow waiting{"Dropped frames", "WAITING FOR STEAMVR STATS", ""};
   const auto rowsWith = [](const char* updates, const char* drawing, std::vector<ui::PerfRow> stats) {
     std::vector<ui::PerfRow> rows = {{"Panel upload path", "GPU TEXTURE", "good"},
                                  {"Panel updates (only when something changes)", updates, ""},
@@ -605,25 +609,33 @@ TEST_F(PanelLoopTest, PerformanceRowsFollowUploadsDrawingAndTheCompositor) {
   drawCost = 10ms;  // two panels drawn: 20 ms a pass
   startLoop();
   tick();
-  EXPECT_EQ(perf(), rowsWith("2 / MIN", "4.0 MS", {waiting}));
+  EXPECT_EQ(perf(), rowsWith("2 / MIN", "4.0 MS", {kStatsWaiting}));
 
-  runtime.setStats(7, 1900, 14, 90);
-  newVersion();
-  tickAfter(1s);
+  // The compositor's next counters, read and shown by a pass a second later.
+  const auto readAfterASecond = [&](std::uint32_t pid, std::uint32_t presents, std::uint32_t dropped,
+                                    std::uint32_t reprojected) {
+    runtime.setStats(pid, presents, dropped, reprojected);
+    newVersion();
+    tickAfter(1s);
+  };
+  readAfterASecond(7, 1900, 14, 90);
   EXPECT_EQ(perf(), rowsWith("2 / MIN", "7.2 MS",
                              {{"Game frames shown", "900", ""},
                               {"Dropped frames", "9 (1.0%)", "good"},
                               {"Reprojected frames", "90 (10.0%)", "warn"}}));
 
-  runtime.setStats(8, 5, 0, 0);
-  newVersion();
-  tickAfter(1s);
-  EXPECT_EQ(loop->stats().size(), 1u) << "another game process's counters start afresh";
-  EXPECT_EQ(perf().back(), waiting);
+  readAfterASecond(8, 5, 0, 0);
+  EXPECT_EQ(perf().back(), kStatsWaiting) << "another game process's counters start afresh";
+  readAfterASecond(8, 105, 1, 0);
+  EXPECT_EQ(perf(), rowsWith("2 / MIN", "11.8 MS",
+                             {{"Game frames shown", "100", ""},
+                              {"Dropped frames", "1 (1.0%)", "good"},
+                              {"Reprojected frames", "0 (0.0%)", ""}}))
+      << "from the new process's first reading on";
 
   drawCost = 0ms;
   newVersion();
-  tickAfter(59s);
+  tickAfter(58s);
   EXPECT_EQ(perf().at(1).Value, "0 / MIN") << "uploads more than 60 s old no longer count";
 }
 
@@ -683,7 +695,7 @@ TEST_F(PanelLoopTest, NothingIsDrawnFromTheStateUntilItsReplayIsWhole) {
       FAIL() << "the loop waited for the replay's lock";
     }
   }
-  EXPECT_TRUE(loop->connected()) << "it connects meanwhile";
+  EXPECT_TRUE(connected()) << "it connects meanwhile";
   EXPECT_EQ(vrStatus(), "STEAMVR CONNECTED");
   EXPECT_TRUE(renders.empty());
   for (std::size_t i = 0; i < ui::kPanelCount; ++i) {
@@ -716,7 +728,7 @@ TEST_F(PanelLoopTest, ThePanelDeviceIsMadeOnceAndNotWhileTheJournalsReplay) {
     EXPECT_EQ(made, replaying ? 0 : 1) << "at the start";
     for (int i = 0; i < 5; ++i) tickAfter(100ms);
     EXPECT_EQ(made, replaying ? 0 : 1) << "while the replay runs its device would take its time";
-    EXPECT_TRUE(loop->connected());
+    EXPECT_TRUE(connected());
 
     newVersion();
     application->replaying = false;
@@ -780,7 +792,7 @@ TEST_F(PanelLoopTest, RealPanelsAreDrawnAndUploaded) {
   p.render = nullptr;
   startLoop(std::move(p));
   tick();
-  ASSERT_TRUE(loop->connected());
+  ASSERT_TRUE(connected());
   auto img = application->rt[kStrip].img;
   ASSERT_NE(img, nullptr);
   FakeVrOverlay strip = seen(kStrip);

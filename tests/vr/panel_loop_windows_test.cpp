@@ -27,7 +27,7 @@ TEST_F(PanelLoopTest, RealPanelsReachTheStandInThroughTheSystemDevice) {
   p.render = nullptr;
   startLoop(std::move(p));
   tick();
-  ASSERT_TRUE(loop->connected());
+  ASSERT_TRUE(connected());
 
   const auto lines = logLines();
   const auto noDevice = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
