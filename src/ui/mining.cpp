@@ -64,14 +64,13 @@ double barWidth(double room, std::size_t n) {
   return std::min(kTimerMaxW, (room - double(n - 1) * kTimerGap) / double(n));
 }
 
-// Whether the first n timers' texts, each at its bar's left end, stay clear of the next
-// one's and the last inside room.
-bool timersFit(const gfx::Canvas& c, const std::vector<collectorTimer>& timers, std::size_t n,
-               double room) {
+// Whether the first n timers' texts, of these widths, each at its bar's left end, stay clear
+// of the next one's and the last inside room.
+bool timersFit(const std::vector<double>& widths, std::size_t n, double room) {
   const double step = barWidth(room, n) + kTimerGap;
   for (std::size_t j = 0; j < n; ++j) {
     const double clear = j + 1 < n ? step : room - step * double(j);
-    if (measureText(c, kVRSmallFigure, timers[j].text) > clear) return false;
+    if (widths[j] > clear) return false;
   }
   return true;
 }
@@ -81,11 +80,16 @@ bool timersFit(const gfx::Canvas& c, const std::vector<collectorTimer>& timers, 
 void drawCollectors(gfx::Canvas& c, const std::vector<base::Duration>& durations,
                     base::Duration life, double x, double f, double w) {
   std::vector<collectorTimer> timers;
+  std::vector<double> widths;
   timers.reserve(durations.size());
-  for (const base::Duration d : durations) timers.push_back(timerOf(d, life));
+  widths.reserve(durations.size());
+  for (const base::Duration d : durations) {
+    timers.push_back(timerOf(d, life));
+    widths.push_back(measureText(c, kVRSmallFigure, timers.back().text));
+  }
   std::size_t shown = timers.size();
   double room = w;
-  while (shown > 0 && !timersFit(c, timers, shown, room)) {
+  while (shown > 0 && !timersFit(widths, shown, room)) {
     --shown;
     const TextStyle more = kVRSmallFigure.In(timers[shown].ink);
     room = w - measureText(c, more, plusMore(int(timers.size() - shown))) - kTimerGap;
